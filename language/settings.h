@@ -1,0 +1,50 @@
+#pragma once
+// The settings store: numeric settings are atomic 16-bit words, text
+// settings are behind a lock and tell "none" from empty.
+//
+// Only the settings the toolkit needs so far are declared here; the full
+// store with every setting, its id and its default extends this header.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+using NumSetting = std::atomic<int16_t>;
+
+class TextSetting {
+ public:
+  TextSetting() = default;
+  explicit TextSetting(std::string v) : value_(std::move(v)) {}
+  std::string get() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return value_ ? *value_ : std::string();
+  }
+  bool is_none() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return !value_.has_value();
+  }
+  void set(std::string v) {
+    std::lock_guard<std::mutex> lock(m_);
+    value_ = std::move(v);
+  }
+  void set_none() {
+    std::lock_guard<std::mutex> lock(m_);
+    value_.reset();
+  }
+
+ private:
+  mutable std::mutex m_;
+  std::optional<std::string> value_;
+};
+
+// Trace switches and the directory of the trace files.
+extern NumSetting trace_flag;
+extern NumSetting trace_thread_flag;
+extern NumSetting trace_malloc_only_flag;
+extern TextSetting temp_disk;
+
+// The window type (the profile variable `mode`) and view switches.
+extern NumSetting mode;
+extern NumSetting tree_box;
+extern NumSetting show_file_contents_flag;
