@@ -48,3 +48,25 @@ extern TextSetting temp_disk;
 extern NumSetting mode;
 extern NumSetting tree_box;
 extern NumSetting show_file_contents_flag;
+
+// The tree file and the tree builder.
+extern TextSetting tree_lst_file_name;
+extern TextSetting tree_lst_file_oldname;
+extern NumSetting tree_compress_flag;
+extern NumSetting max_maketree_line_width;  // initial width of a grid line
+extern NumSetting max_maketree_num_lines;   // initial lines of a build grid
+extern NumSetting display_tree_structure;
+extern NumSetting display_tree_roots_only;  // next build: 0 full, 1 roots, 2 roots with duplicates
+extern NumSetting roots_first_level_flag;   // a roots build also reads the first level
+extern NumSetting background_tree_make_flag;
+extern TextSetting maketree_exclusion_list;
+extern TextSetting main_frame_name;
+extern NumSetting tree_stat;
+extern NumSetting tree_percent;
+extern NumSetting check_floppy_disks_flag;
+extern NumSetting memory_conservative_mode;
+extern NumSetting speed_delete_flag;
+extern NumSetting num_rows;
+extern TextSetting format_special_char1;
+extern TextSetting format_special_land1;
+extern TextSetting format_special_clear1;

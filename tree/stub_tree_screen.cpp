@@ -1,0 +1,50 @@
+// Stand-in for the tree screen until it exists.
+#include "tree/stub_tree_screen.h"
+
+#include <deque>
+#include <mutex>
+
+#include "include/key_codes.h"
+#include "include/loop_results.h"
+#include "tree/tree_file.h"
+#include "tree/tree_model.h"
+
+std::string tree_find_text;
+
+namespace {
+std::mutex results_mutex;
+std::deque<int> results;
+}  // namespace
+
+void stub_push_tree_screen_result(int result) {
+  std::lock_guard<std::mutex> lock(results_mutex);
+  results.push_back(result);
+}
+
+void tree_display(int, int, int, int) {}
+
+int tree_move(int, int, int direction, int count, int) {
+  TreeLock lock = lock_tree();
+  TreeModel& m = tree_model();
+  int before = m.cur_dir;
+  for (int k = 0; k < count; ++k) {
+    if (direction == key::up && m.cur_dir > 0) --m.cur_dir;
+    if (direction == key::down && m.cur_dir + 1 < m.disk(m.cur_disk).entry_count()) ++m.cur_dir;
+  }
+  return count && m.cur_dir == before ? -1 : 0;
+}
+
+void tree_line_scroll(int, int, int) {}
+
+int vxtree_display_screen() {
+  int r = LOOP_QUIT;
+  {
+    std::lock_guard<std::mutex> lock(results_mutex);
+    if (!results.empty()) {
+      r = results.front();
+      results.pop_front();
+    }
+  }
+  clean_up(0, 1, r);
+  return r;
+}

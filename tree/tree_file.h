@@ -1,0 +1,73 @@
+#pragma once
+// The tree file: header line, an empty line, the roots line and the tree
+// lines, each optionally run-length compressed; its loader (the loading
+// half of the tree screen), its writer, and the copies to and from the old
+// tree file.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/threads.h"
+
+// Formats the header line with its two line ends.
+void VxSetHeaderLine(std::string& buffer, int line_count, int width);
+
+// Run-length compression of a line (runs of equal characters); answers 0.
+int VXCompressBuffer(std::string_view source, std::string& destination);
+// 0 when the source was compressed and is decoded, 1 when it is copied.
+int VXDecompressBuffer(std::string_view source, std::string& destination);
+
+// Reads one line of a text file that may hold compressed lines: at most
+// size - 1 bytes (0: the whole line; the rest of a longer line comes with
+// the next call), decompressed and without its line end, unless grep_mode
+// is set (then the line comes as read). False at the end of the file.
+bool vx_ffgets(std::string& line, size_t size, std::FILE* file);
+
+// Writes a file through a temporary file in the same directory, renamed
+// over the old file only when every write, the flush and the close worked;
+// otherwise the old file stays as it was.
+class TreeFileWriter {
+ public:
+  TreeFileWriter() = default;
+  ~TreeFileWriter() { abandon(); }
+  TreeFileWriter(const TreeFileWriter&) = delete;
+  TreeFileWriter& operator=(const TreeFileWriter&) = delete;
+
+  // Creates the temporary file beside the file of the drive path.
+  bool open(const std::string& drive_path);
+  // False when this or an earlier write failed.
+  bool write(std::string_view data);
+  // Renames the finished file into place: 0, or the error code.
+  int commit();
+  void abandon();
+  // The code of the first failure (0 none), as the system's result codes.
+  int error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::string temp_path_;
+  std::string final_path_;
+  int error_ = 0;
+};
+
+// Test hook: every tree file write fails once `bytes` bytes were written
+// through TreeFileWriter (-1: never). Counts over all writers.
+void tree_file_fail_writes_after(long long bytes);
+
+// The tree screen: loads the tree (unless kept) and runs the screen passes
+// while they answer LOOP_REFRESH.
+int vxtree_display(const std::string& tree_file_name);
+// Keeps or releases the tree when the tree screen's window loop ends.
+void clean_up(int restore_mode, int release, int loop_result);
+// Writes the tree file from the grid (main thread or the output worker).
+void VXTreeOutputProc();
+// Set while VXTreeOutputProc writes.
+extern platform::RamSem tree_output_sem;
+
+// Copies the tree file to the old tree file, and back (answering the result).
+void switch_trees();
+int switch_trees_back();
+// Copies a file through TreeFileWriter: 0, or an error code.
+int copy_tree_file(const std::string& from_drive_path, const std::string& to_drive_path);
+// The tree file being shown, else the tree file setting.
+std::string current_tree_file();
