@@ -566,6 +566,7 @@ int load_tree_file() {
   std::string mf = main_frame_name.get();
   int p = 0;
   m.disk(0).start_column = 0;
+  m.tree_drive_mask = 0;
   while (p < roots.length() && m.tree_disk_count < max_tree_disks) {
     int d = m.tree_disk_count;
     TreeDisk& disk = m.disk(d);

@@ -1,0 +1,147 @@
+// The tree file's pieces: line compression, the line reader, the header
+// and the safe writer.
+#include <cstdio>
+
+#include "tests/tree/tree_fixture.h"
+#include "tree/tree_model.h"
+
+namespace {
+
+using namespace tree_test;
+
+std::string compress(const std::string& s) {
+  std::string out;
+  EXPECT_EQ(VXCompressBuffer(s, out), 0);
+  return out;
+}
+
+std::string decompress(const std::string& s, int expect_rc) {
+  std::string out;
+  EXPECT_EQ(VXDecompressBuffer(s, out), expect_rc);
+  return out;
+}
+
+TEST(TreeCompression, RunsLiteralsAndEscapes) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::string p = "\x01\x08";
+  const Case cases[] = {
+      {std::string(80, 'x'), p + "\x01" + char(79 + 45) + "x" + "x"},  // 79 then one literal
+      {"aab", p + "aab"},                                              // a run of 2 stays literal
+      {"aaab", p + "\x01" + char(3 + 45) + "ab"},
+      {"a\x01" "b", p + "a\x01\x01" "b"},                              // a literal 0x01 is doubled
+      {"\x01\x01\x01", p + "\x01" + char(3 + 45) + "\x01"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(compress(c.in), c.out) << c.in.size();
+    if (!c.in.empty()) {
+      EXPECT_EQ(decompress(c.out, 0), c.in);
+    }
+  }
+}
+
+TEST(TreeCompression, RunsAreOfCharactersNotBytes) {
+  // Five box characters (three bytes each) make one run; a run of invalid
+  // bytes and a lone continuation byte come back unchanged.
+  std::string bars = "\u2502\u2502\u2502\u2502\u2502";
+  EXPECT_EQ(compress(bars), std::string("\x01\x08\x01") + char(5 + 45) + "\u2502");
+  for (std::string s : {bars + "x", std::string("\xff\xff\xff\xff"), std::string("\xe2\xe2\xe2\xe2\x82\xac\x82\x82"),
+                        std::string("n\xc3\xa4me   \xe2\x96\xba" "1.0KB  \n")})
+    EXPECT_EQ(decompress(compress(s), 0), s);
+}
+
+TEST(TreeCompression, UncompressedTextIsCopied) {
+  EXPECT_EQ(decompress("plain line", 1), "plain line");
+  EXPECT_EQ(decompress("", 1), "");
+}
+
+class TreeLineReader : public TreeTest {};
+
+TEST_F(TreeLineReader, KeepsEveryRealCharacter) {
+  spit(file("t.txt"), "first\r\nsecond\n" + compress("third   \n") + "last-no-newline");
+  std::FILE* f = std::fopen(file("t.txt").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string line;
+  std::vector<std::string> got;
+  while (vx_ffgets(line, 0, f)) got.push_back(line);
+  std::fclose(f);
+  EXPECT_EQ(got, (std::vector<std::string>{"first", "second", "third   ", "last-no-newline"}));
+}
+
+TEST_F(TreeLineReader, ALongLineComesInPiecesWithoutLoss) {
+  spit(file("t.txt"), "abcdefgh\nxy\n");
+  std::FILE* f = std::fopen(file("t.txt").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::string line;
+  std::vector<std::string> got;
+  while (vx_ffgets(line, 5, f)) got.push_back(line);
+  std::fclose(f);
+  EXPECT_EQ(got, (std::vector<std::string>{"abcd", "efgh", "", "xy"}));
+}
+
+TEST_F(TreeLineReader, GrepModeReadsLinesAsTheyAre) {
+  spit(file("t.txt"), compress("aaaa\n"));
+  std::FILE* f = std::fopen(file("t.txt").c_str(), "rb");
+  mode_set(mb::grep_mode);
+  std::string line;
+  ASSERT_TRUE(vx_ffgets(line, 0, f));
+  std::fclose(f);
+  EXPECT_EQ(line, compress("aaaa\n"));
+}
+
+TEST_F(TreeTest, HeaderLineLayout) {
+  std::string h;
+  VxSetHeaderLine(h, 12, 82);
+  EXPECT_EQ(h, "12  82  FOLDRIX  Ver: 1.00   Tree created Wed Jan  1 2025 12:00:00\n\n");
+  VxSetHeaderLine(h, 1234, 302);
+  EXPECT_EQ(h.substr(0, 17), "1234 302 FOLDRIX ");
+}
+
+TEST_F(TreeTest, SafeWriterKeepsTheOldFileOnFailure) {
+  spit(file("x.dat"), "old contents\n");
+  tree_file_fail_writes_after(5);
+  {
+    TreeFileWriter w;
+    ASSERT_TRUE(w.open("T:\\x.dat"));
+    EXPECT_TRUE(w.write("new"));
+    EXPECT_FALSE(w.write("er contents\n"));
+    EXPECT_NE(w.commit(), 0);
+  }
+  EXPECT_EQ(slurp(file("x.dat")), "old contents\n");
+  tree_file_fail_writes_after(-1);
+  {
+    TreeFileWriter w;
+    ASSERT_TRUE(w.open("T:\\x.dat"));
+    EXPECT_TRUE(w.write("new contents\n"));
+    EXPECT_EQ(w.commit(), 0);
+  }
+  EXPECT_EQ(slurp(file("x.dat")), "new contents\n");
+  // No temporary file is left behind either way.
+  int files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(TreeTest, SwitchTreesCopiesBothWays) {
+  spit(file("FOLDRIX.DAT"), "tree one\n");
+  switch_trees();
+  EXPECT_EQ(slurp(file("FOLDRIXO.DAT")), "tree one\n");
+  spit(file("FOLDRIX.DAT"), "broken");
+  EXPECT_EQ(switch_trees_back(), 0);
+  EXPECT_EQ(slurp(file("FOLDRIX.DAT")), "tree one\n");
+}
+
+TEST(TreeCells, TextRoundTripsForAnyBytes) {
+  for (std::string s : {std::string("plain"), std::string("n\xc3\xa4me"), std::string("\xe6\x97\xa5\xe6\x9c\xac"),
+                        std::string("bad\xff\xfe\x80"), std::string("\xed\xa0\x80"), std::string("\xf0\x9f\x98\x80x")}) {
+    std::vector<TreeCell> cells = cells_from_text(s);
+    EXPECT_EQ(cells_to_text(cells), s);
+  }
+  EXPECT_EQ(cell_width("\xe6\x97\xa5\xe6\x9c\xac"), 4);  // two wide characters
+  EXPECT_EQ(cell_width("n\xc3\xa4me"), 4);
+  EXPECT_EQ(cell_width("bad\xff"), 4);
+}
+
+}  // namespace

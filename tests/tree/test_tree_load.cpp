@@ -1,0 +1,193 @@
+// Loading the tree file into the records and the grid, keeping and
+// releasing it, and writing it back.
+#include "include/loop_results.h"
+#include "tests/tree/tree_fixture.h"
+#include "tree/stub_tree_screen.h"
+
+namespace {
+
+using namespace tree_test;
+
+// One tree line: each disk's text padded to its column width.
+std::string row(const std::vector<std::string>& cols, const std::vector<int>& widths) {
+  std::string s;
+  for (size_t k = 0; k < cols.size(); ++k) {
+    s += cols[k];
+    s.append(static_cast<size_t>(widths[k] - cell_width(cols[k])), ' ');
+  }
+  return s + "\n";
+}
+
+const std::vector<int> W = {21, 21, 21};
+
+// Drive A (root only), C with a subtree followed by siblings, a blank and
+// non-ASCII letters in names and a collapsed directory, D ending early.
+std::string fixture_tree(const std::string& header_numbers = "7   82 ") {
+  return header_numbers + " FOLDRIX  Ver: 1.00   Tree created Wed Jan  1 2025 12:00:00\n\n" +
+         row({"A:\\\u25BA0.0B", "C:\\\u25BA5.0KB", "D:\\\u25BA0.0B"}, W) +
+         row({"", "\u251C\u2500A\u25BA1.0KB  ", "\u2514\u2500X\u25BA0.0B  "}, W) +
+         row({"", "\u2502 \u251C\u2500A1\u25BA0.0B  ", ""}, W) +
+         row({"", "\u2502 \u2514\u2500A2\u25BA0.0B  ", ""}, W) + row({"", "\u251C\u2500B\u25BA2.0KB  ", ""}, W) +
+         row({"", "\u251C\u2500C\u25A0D\u25BA0.0B  ", ""}, W) +
+         row({"", "\u2514+\u00DCn\u00EF\u25BA2.0KB  ", ""}, W);
+}
+
+class TreeLoad : public TreeTest {
+ protected:
+  // Loads the tree file; the screen half leaves with LOOP_CLOSE so that the
+  // tree stays in memory to be looked at.
+  int load() {
+    stub_push_tree_screen_result(LOOP_CLOSE);
+    return vxtree_display("T:\\FOLDRIX.DAT");
+  }
+};
+
+TEST_F(TreeLoad, RecordsFromTheBoxCharacters) {
+  spit(file("FOLDRIX.DAT"), fixture_tree());
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  TreeLock lock = lock_tree();
+  TreeModel& m = tree_model();
+  ASSERT_EQ(m.tree_disk_count, 3);
+  EXPECT_EQ(m.tree_line_count, 7);
+  EXPECT_EQ(m.tree_line_width, 82);
+  EXPECT_EQ(m.disk(0).start_column, 0);
+  EXPECT_EQ(m.disk(1).start_column, 21);
+  EXPECT_EQ(m.disk(2).start_column, 42);
+  EXPECT_EQ(m.end_column(), 81);
+  EXPECT_EQ(m.tree_title, "FOLDRIX  Ver: 1.00      ");
+  EXPECT_EQ(paths_of(0), (std::vector<std::string>{"A:"}));
+  EXPECT_EQ(paths_of(1), (std::vector<std::string>{"C:\\", "C:\\A", "C:\\A\\A1", "C:\\A\\A2", "C:\\B", "C:\\C D",
+                                                   "C:\\\u00DCn\u00EF"}));
+  EXPECT_EQ(paths_of(2), (std::vector<std::string>{"D:\\", "D:\\X"}));
+  const TreeDirEntry& blank_name = m.entry(1, 5);
+  EXPECT_EQ(blank_name.name, "C D");
+  EXPECT_EQ(blank_name.name_length, 3);
+  EXPECT_EQ(blank_name.name_column, 2);
+  const TreeDirEntry& collapsed = m.entry(1, 6);
+  EXPECT_EQ(collapsed.mark, tree_cell::plus);
+  EXPECT_EQ(collapsed.size(), "\x10" "2.0KB ");
+  EXPECT_EQ(m.entry(1, 2).name_column, 4);
+  EXPECT_EQ(m.entry(1, 1).mark, tree_cell::dash);
+  EXPECT_EQ(m.entry(1, 0).size(), "\x10" "5.0KB ");
+  EXPECT_EQ(m.disk(0).column_width, 21);
+  EXPECT_EQ(m.disk(2).column_width, 39);
+  // Each root carries its usage text now.
+  EXPECT_EQ(grid_line(0), "A:\\\u25BA0.0/0.0          C:\\\u25BA0.0/0.0          D:\\\u25BA0.0/0.0");
+  EXPECT_EQ(m.tree_drive_mask, (1u << 0) | (1u << 2) | (1u << 3));
+}
+
+TEST_F(TreeLoad, WriterGivesTheFileBackAndCompressedFilesReadAlike) {
+  std::string original = fixture_tree();
+  spit(file("FOLDRIX.DAT"), original);
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  std::vector<std::string> grid;
+  for (int l = 0; l < 7; ++l) grid.push_back(grid_line(l));
+  std::vector<std::vector<std::string>> paths{paths_of(0), paths_of(1), paths_of(2)};
+
+  mode_set(mb::tree_modified);
+  VXTreeOutputProc();
+  EXPECT_FALSE(mode_on(mb::tree_modified));
+  std::string written = slurp(file("FOLDRIX.DAT"));
+  // Everything but the roots line (now with usage texts) is as it was.
+  auto lines_of = [](const std::string& s) {
+    std::vector<std::string> v;
+    std::stringstream ss(s);
+    for (std::string l; std::getline(ss, l);) v.push_back(l);
+    return v;
+  };
+  std::vector<std::string> a = lines_of(original), b = lines_of(written);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k)
+    if (k != 2) {
+      EXPECT_EQ(a[k], b[k]) << "line " << k;
+    }
+
+  tree_compress_flag = 1;
+  VXTreeOutputProc();
+  std::string packed = slurp(file("FOLDRIX.DAT"));
+  EXPECT_EQ(packed.substr(0, 2), "\x01\x08");
+  EXPECT_LT(packed.size(), written.size());
+  {
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = false;
+  }
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  for (int l = 0; l < 7; ++l) EXPECT_EQ(grid_line(l), grid[static_cast<size_t>(l)]);
+  EXPECT_EQ((std::vector<std::vector<std::string>>{paths_of(0), paths_of(1), paths_of(2)}), paths);
+}
+
+TEST_F(TreeLoad, BadHeadersAreRefused) {
+  for (std::string header : {std::string("FOLDRIX  Ver: 1.00"), std::string("0   82  FOLDRIX  Ver: 1.00"),
+                             std::string("7   82  FOLDRIX  Ver: 2.00")}) {
+    spit(file("FOLDRIX.DAT"), header + "\n\nC:\\\n");
+    clear_shown_messages();
+    EXPECT_EQ(vxtree_display("T:\\FOLDRIX.DAT"), LOOP_NO_TREE_FILE) << header;
+    EXPECT_EQ(shown_messages().back(), "popup:     Your FOLDRIX.DAT is BACK LEVEL or BAD!!");
+  }
+  // A count of 1000 or more still passes the version test.
+  spit(file("FOLDRIX.DAT"), fixture_tree("1000 82 "));
+  EXPECT_EQ(load(), LOOP_CLOSE);
+  EXPECT_EQ(tree_model().tree_line_count, 7);
+}
+
+TEST_F(TreeLoad, KeptTreeIsNotReadAgainUnlessMemoryIsConserved) {
+  spit(file("FOLDRIX.DAT"), fixture_tree());
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  EXPECT_TRUE(tree_model().tree_kept);
+  fs::remove(file("FOLDRIX.DAT"));
+  EXPECT_EQ(load(), LOOP_CLOSE);  // no file needed: the tree was kept
+  EXPECT_EQ(tree_model().tree_disk_count, 3);
+
+  spit(file("FOLDRIX.DAT"), fixture_tree());
+  memory_conservative_mode = 1;
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  EXPECT_FALSE(tree_model().tree_kept);
+  EXPECT_EQ(tree_model().tree_disk_count, 0);  // released on the way out
+  memory_conservative_mode = 0;
+}
+
+TEST_F(TreeLoad, LeavingWritesAModifiedTree) {
+  spit(file("FOLDRIX.DAT"), fixture_tree());
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  mode_set(mb::tree_modified);
+  fs::remove(file("FOLDRIX.DAT"));
+  clean_up(0, 1, LOOP_QUIT);
+  // A tree file that is gone is not made again.
+  EXPECT_FALSE(fs::exists(file("FOLDRIX.DAT")));
+  std::vector<std::string> msgs = shown_messages();
+  EXPECT_NE(std::find(msgs.begin(), msgs.end(), "timed: Failed updating tree!! Unable to open file: T:\\FOLDRIX.DAT"),
+            msgs.end());
+}
+
+TEST_F(TreeLoad, FailedWriteKeepsTheFileAndTheModifiedFlag) {
+  std::string original = fixture_tree();
+  spit(file("FOLDRIX.DAT"), original);
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  mode_set(mb::tree_modified);
+  tree_file_fail_writes_after(100);
+  VXTreeOutputProc();
+  EXPECT_EQ(slurp(file("FOLDRIX.DAT")), original);
+  EXPECT_TRUE(mode_on(mb::tree_modified));
+  std::vector<std::string> msgs = shown_messages();
+  EXPECT_EQ(msgs.back(), "timed: Error writing file: T:\\FOLDRIX.DAT");
+}
+
+TEST_F(TreeLoad, MissingTreeFileEndsTheProgram) {
+  EXPECT_EXIT(vxtree_display("T:\\NONE.DAT"), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(TreeLoad, HostDiskNameGoesIntoTheRootsLine) {
+  std::vector<int> w = {21, 21};
+  spit(file("FOLDRIX.DAT"), std::string("3   82  FOLDRIX  Ver: 1.00   Tree created x\n\n") +
+                                row({"MF:", "C:\\\u25BA0.0B"}, w) + row({"", "\u2514\u2500X\u25BA0.0B  "}, w));
+  set_mfdisp_proc("MF");
+  ASSERT_EQ(load(), LOOP_CLOSE);
+  TreeLock lock = lock_tree();
+  EXPECT_EQ(tree_model().entry(0, 0).path, "MF:" + std::string(11, ' '));
+  EXPECT_EQ(tree_model().entry(0, 0).name_length, 3);
+  EXPECT_EQ(grid_line(0).substr(0, 21), "MF:" + std::string(18, ' '));
+  EXPECT_EQ(tree_model().tree_drive_mask, 1u << 2);
+  EXPECT_EQ(paths_of(1), (std::vector<std::string>{"C:\\", "C:\\X"}));
+}
+
+}  // namespace
