@@ -48,3 +48,8 @@ extern TextSetting temp_disk;
 extern NumSetting mode;
 extern NumSetting tree_box;
 extern NumSetting show_file_contents_flag;
+
+// Entry limit of the prompt histories, and the sort direction of lists.
+extern NumSetting n_queue;
+extern NumSetting sort_dir;
+extern TextSetting prm_file_name;

@@ -8,3 +8,7 @@ TextSetting temp_disk{"C:\\"};
 NumSetting mode{3};
 NumSetting tree_box{1};
 NumSetting show_file_contents_flag{0};
+
+NumSetting n_queue{10};
+NumSetting sort_dir{0};
+TextSetting prm_file_name{"FOLDRIX.PRM"};
