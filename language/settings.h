@@ -48,3 +48,9 @@ extern TextSetting temp_disk;
 extern NumSetting mode;
 extern NumSetting tree_box;
 extern NumSetting show_file_contents_flag;
+
+// Programs and files that outside-program launching uses.
+extern TextSetting help_file_name;
+extern TextSetting editor_file_name;
+extern TextSetting tiny_editor_file_name;
+extern TextSetting printer_port;

@@ -8,3 +8,8 @@ TextSetting temp_disk{"C:\\"};
 NumSetting mode{3};
 NumSetting tree_box{1};
 NumSetting show_file_contents_flag{0};
+
+TextSetting help_file_name{"FOLDRIX.HLP"};
+TextSetting editor_file_name{"EPM.EXE"};
+TextSetting tiny_editor_file_name{"T2.EXE"};
+TextSetting printer_port{"LPT1"};
