@@ -53,3 +53,8 @@ extern NumSetting show_file_contents_flag;
 extern NumSetting n_queue;
 extern NumSetting sort_dir;
 extern TextSetting prm_file_name;
+// Programs and files that outside-program launching uses.
+extern TextSetting help_file_name;
+extern TextSetting editor_file_name;
+extern TextSetting tiny_editor_file_name;
+extern TextSetting printer_port;

@@ -12,3 +12,7 @@ NumSetting show_file_contents_flag{0};
 NumSetting n_queue{10};
 NumSetting sort_dir{0};
 TextSetting prm_file_name{"FOLDRIX.PRM"};
+TextSetting help_file_name{"FOLDRIX.HLP"};
+TextSetting editor_file_name{"EPM.EXE"};
+TextSetting tiny_editor_file_name{"T2.EXE"};
+TextSetting printer_port{"LPT1"};
