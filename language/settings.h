@@ -49,6 +49,16 @@ extern NumSetting mode;
 extern NumSetting tree_box;
 extern NumSetting show_file_contents_flag;
 
+// Entry limit of the prompt histories, and the sort direction of lists.
+extern NumSetting n_queue;
+extern NumSetting sort_dir;
+extern TextSetting prm_file_name;
+// Programs and files that outside-program launching uses.
+extern TextSetting help_file_name;
+extern TextSetting editor_file_name;
+extern TextSetting tiny_editor_file_name;
+extern TextSetting printer_port;
+
 // The tree file and the tree builder.
 extern TextSetting tree_lst_file_name;
 extern TextSetting tree_lst_file_oldname;
@@ -66,7 +76,6 @@ extern NumSetting tree_percent;
 extern NumSetting check_floppy_disks_flag;
 extern NumSetting memory_conservative_mode;
 extern NumSetting speed_delete_flag;
-extern NumSetting num_rows;
 extern TextSetting format_special_char1;
 extern TextSetting format_special_land1;
 extern TextSetting format_special_clear1;

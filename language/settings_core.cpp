@@ -9,6 +9,14 @@ NumSetting mode{3};
 NumSetting tree_box{1};
 NumSetting show_file_contents_flag{0};
 
+NumSetting n_queue{10};
+NumSetting sort_dir{0};
+TextSetting prm_file_name{"FOLDRIX.PRM"};
+TextSetting help_file_name{"FOLDRIX.HLP"};
+TextSetting editor_file_name{"EPM.EXE"};
+TextSetting tiny_editor_file_name{"T2.EXE"};
+TextSetting printer_port{"LPT1"};
+
 TextSetting tree_lst_file_name{"FOLDRIX.DAT"};
 TextSetting tree_lst_file_oldname{"FOLDRIXO.DAT"};
 NumSetting tree_compress_flag{0};
@@ -25,7 +33,6 @@ NumSetting tree_percent{0};
 NumSetting check_floppy_disks_flag{0};
 NumSetting memory_conservative_mode{0};
 NumSetting speed_delete_flag{0};
-NumSetting num_rows{25};
 TextSetting format_special_char1{"\x1b&k2S\x1b(10U\x1b&l8D"};
 TextSetting format_special_land1{"\x1b&l1O\x1b(10U"};
 TextSetting format_special_clear1{"\x1b&l0O\x1b(s10H\x1b(10U\x1b&l6D"};

@@ -5,7 +5,6 @@ int16_t list_screen_back_color = 0;
 int16_t message_fore_color = 14;
 int16_t message_back_color = 1;
 int16_t middle_box_offset = 0;
-int16_t clock_display = 0;
 int16_t clock_row = 0;
 int16_t clock_column = 37;
 int16_t clock_seconds_shown = 1;
@@ -14,11 +13,9 @@ int16_t tree_clock_column = 61;
 int16_t tree_clock_seconds_shown = 1;
 
 void set_screen_color(int, int) {}
-void reset_screen_color(int, int) {}
 void scroll_screen(int, int, int, int, int, int) {}
 void put_screen(int, int, int, const std::string&, int, int) {}
 void vx_build_border_proc() {}
-void VXClearClock() {}
 void VXCloseMouseKeyBoard() {}
 void vx_main_close() {}
 void vx_main_close_mode() {}

@@ -23,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/result_codes.h"
+#include "platform/safe_write.h"
 #include "tree/stub_disk_stats.h"
 #include "tree/stub_drives.h"
 #include "tree/stub_screen.h"
@@ -178,25 +179,19 @@ bool TreeFileWriter::open(const std::string& drive_path) {
   error_ = 0;
   final_path_ = platform::host_path(drive_path);
   size_t slash = final_path_.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : final_path_.substr(0, slash);
-  std::string base = slash == std::string::npos ? final_path_ : final_path_.substr(slash + 1);
-  std::string pattern = dir + "/." + base + ".XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back('\0');
-  fd_ = ::mkstemp(buf.data());
-  if (fd_ < 0) {
-    error_ = os_code(errno);
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : final_path_.substr(0, slash));
+  struct stat st;
+  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), W_OK) != 0 ||
+      (::stat(final_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
+    error_ = os_code(errno ? errno : EACCES);
     return false;
   }
-  temp_path_ = buf.data();
-  struct stat st;
-  mode_t perm = ::stat(final_path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-  ::fchmod(fd_, perm);
+  open_ = true;
   return true;
 }
 
 bool TreeFileWriter::write(std::string_view data) {
-  if (fd_ < 0 || error_) {
+  if (!open_ || error_) {
     if (!error_) error_ = rc_os::WRITE_FAULT;
     return false;
   }
@@ -205,44 +200,28 @@ bool TreeFileWriter::write(std::string_view data) {
     error_ = rc_os::DISK_FULL;
     return false;
   }
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd_, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error_ = os_code(errno);
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  contents_.append(data);
   bytes_written += static_cast<long long>(data.size());
   return true;
 }
 
 int TreeFileWriter::commit() {
-  if (fd_ < 0) return error_ ? error_ : rc_os::WRITE_FAULT;
-  if (!error_ && ::fsync(fd_) != 0) error_ = os_code(errno);
-  if (::close(fd_) != 0 && !error_) error_ = os_code(errno);
-  fd_ = -1;
-  if (!error_ && ::rename(temp_path_.c_str(), final_path_.c_str()) != 0) error_ = os_code(errno);
-  if (error_) {
-    ::unlink(temp_path_.c_str());
+  if (!open_) return error_ ? error_ : rc_os::WRITE_FAULT;
+  open_ = false;
+  if (!error_) {
+    struct stat st;
+    mode_t perm = ::stat(final_path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    int err = platform::write_file_atomically(final_path_, contents_, perm);
+    if (err) error_ = os_code(err);
   }
-  temp_path_.clear();
+  contents_.clear();
+  contents_.shrink_to_fit();
   return error_;
 }
 
 void TreeFileWriter::abandon() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
-  if (!temp_path_.empty()) {
-    ::unlink(temp_path_.c_str());
-    temp_path_.clear();
-  }
+  open_ = false;
+  contents_.clear();
 }
 
 int copy_tree_file(const std::string& from_drive_path, const std::string& to_drive_path) {

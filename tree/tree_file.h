@@ -23,9 +23,9 @@ int VXDecompressBuffer(std::string_view source, std::string& destination);
 // is set (then the line comes as read). False at the end of the file.
 bool vx_ffgets(std::string& line, size_t size, std::FILE* file);
 
-// Writes a file through a temporary file in the same directory, renamed
-// over the old file only when every write, the flush and the close worked;
-// otherwise the old file stays as it was.
+// Writes a file safely: the text is gathered and, when complete, written
+// to a temporary file in the same directory and renamed over the old file
+// (platform::write_file_atomically); on any failure the old file stays.
 class TreeFileWriter {
  public:
   TreeFileWriter() = default;
@@ -33,7 +33,7 @@ class TreeFileWriter {
   TreeFileWriter(const TreeFileWriter&) = delete;
   TreeFileWriter& operator=(const TreeFileWriter&) = delete;
 
-  // Creates the temporary file beside the file of the drive path.
+  // False when the file of the drive path cannot be created.
   bool open(const std::string& drive_path);
   // False when this or an earlier write failed.
   bool write(std::string_view data);
@@ -44,8 +44,8 @@ class TreeFileWriter {
   int error() const { return error_; }
 
  private:
-  int fd_ = -1;
-  std::string temp_path_;
+  bool open_ = false;
+  std::string contents_;
   std::string final_path_;
   int error_ = 0;
 };

@@ -7,7 +7,7 @@
 #include "core/message_boxes.h"
 #include "core/trace.h"
 #include "language/settings.h"
-#include "tree/stub_beep.h"
+#include "organiser/stub_beep.h"
 #include "tree/stub_disk_stats.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_file.h"
@@ -224,7 +224,7 @@ int insert_disk_tree(int command, char letter) {
   TreeLock lock = lock_tree();
   TreeModel& m = tree_model();
   if (m.tree_disk_count >= max_tree_disks) {
-    DosBeep(1000, 100);
+    platform::DosBeep(1000, 100);
     return 0;
   }
   int b = command == insert_after_disk ? m.cur_disk + 1 : m.cur_disk;

@@ -2,6 +2,7 @@
 // directories and disk columns, and writing the tree from the renderer.
 #include <cstdlib>
 
+#include "organiser/stub_beep.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/stub_tree_screen.h"
 #include "tree/tree_builder.h"
@@ -145,15 +146,14 @@ TEST_F(TreeTest, DiskColumnsInsertAndDelete) {
 }
 
 TEST_F(TreeTest, NoDiskPastTheLastSlot) {
-  ::setenv("FOLDRIX_BEEP_LOG", file("beeps").c_str(), 1);
+  stub_clear_beeps();
   make_tree({{"C:\\", {}}});
   for (int k = 1; k < max_tree_disks; ++k) insert_disk_tree(insert_after_disk, 'D');
   EXPECT_EQ(tree_model().tree_disk_count, max_tree_disks);
-  EXPECT_FALSE(fs::exists(file("beeps")));
+  EXPECT_TRUE(stub_beeps().empty());
   insert_disk_tree(insert_before_disk, 'E');
   EXPECT_EQ(tree_model().tree_disk_count, max_tree_disks);
-  EXPECT_EQ(slurp(file("beeps")), "BEEP 1000 100\n");
-  ::unsetenv("FOLDRIX_BEEP_LOG");
+  EXPECT_EQ(stub_beeps(), (std::vector<std::pair<int, int>>{{1000, 100}}));
 }
 
 TEST_F(TreeTest, ListingWithPrinterStringsAndSizes) {

@@ -1,0 +1,3 @@
+#include "filelist/sort_keys.h"
+
+std::string sort_key_text = "ntdsmp";

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "core/search_helpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rec {
+  int key;
+  int order;
+};
+int by_key(const void* a, const void* b) { return static_cast<const Rec*>(a)->key - static_cast<const Rec*>(b)->key; }
+
+TEST(Bsort, SortsAndKeepsEqualRecordsInOrder) {
+  Rec r[] = {{3, 0}, {1, 1}, {3, 2}, {2, 3}, {1, 4}};
+  bsort(r, 5, sizeof(Rec), by_key);
+  const int keys[] = {1, 1, 2, 3, 3}, orders[] = {1, 4, 3, 0, 2};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(r[i].key, keys[i]);
+    EXPECT_EQ(r[i].order, orders[i]);
+  }
+}
+
+TEST(CheckDiskExclusion, Table) {
+  struct Row {
+    const char* list;
+    const char* name;
+    int upper;
+    int expect;
+  } rows[] = {
+      {"[C:][D:]", "D:\\WORK", 0, 1}, {"[C:][D:]", "E:\\WORK", 0, 0}, {"[C:][D:]", "   ", 0, 1},
+      {"[C:][D:]", "", 0, 1},         {"[c:]", "C:\\X", 1, 1},        {"[c:]", "C:\\X", 0, 0},
+      {"[tmp]", "D:\\TMP", 0, 0},     {"", "D:\\TMP", 0, 0},
+  };
+  for (const auto& r : rows) EXPECT_EQ(check_disk_exclusion(r.list, r.name, r.upper), r.expect) << r.list << " " << r.name;
+}
+
+TEST(Searchpath, CurrentDirectoryFirstThenTheVariable) {
+  fs::path base = fs::temp_directory_path() / ("foldrix-sp-" + std::to_string(::getpid()));
+  fs::remove_all(base);
+  fs::create_directories(base / "cur");
+  fs::create_directories(base / "a");
+  fs::create_directories(base / "b");
+  std::ofstream(base / "b" / "F.PRO") << "x";
+  std::ofstream(base / "a" / "G.PRO") << "x";
+  std::ofstream(base / "cur" / "G.PRO") << "x";
+  static std::string cur;
+  cur = (base / "cur").string();
+  auto saved = searchpath_current_directory;
+  searchpath_current_directory = [] { return cur; };
+  ::setenv("FOLDRIX_TEST_DPATH", ((base / "a").string() + ":" + (base / "b").string()).c_str(), 1);
+
+  std::string result = "untouched";
+  EXPECT_EQ(searchpath("F.PRO", "foldrix_test_dpath", result), 0);
+  EXPECT_EQ(result, (base / "b" / "F.PRO").string());
+  EXPECT_EQ(searchpath("G.PRO", "FOLDRIX_TEST_DPATH", result), 0);
+  EXPECT_EQ(result, (base / "cur" / "G.PRO").string());
+  EXPECT_EQ(searchpath("NONE.PRO", "FOLDRIX_TEST_DPATH", result), -1);
+  EXPECT_EQ(result, "");
+  result = "untouched";
+  EXPECT_EQ(searchpath("F.PRO", "FOLDRIX_UNSET_VARIABLE", result), -1);
+  EXPECT_EQ(result, "untouched");
+
+  searchpath_current_directory = saved;
+  fs::remove_all(base);
+}
+
+}  // namespace
