@@ -15,7 +15,7 @@ void get_disk_info(int drive, int64_t* capacity, int64_t* free, int64_t* used, i
 
 namespace platform {
 // The current drive (1 = A) and the map of existing drives (bit 0 = A).
-int DosQCurDisk(uint16_t* drive, uint32_t* map);
+int DosQCurDisk(uint16_t& drive, uint32_t& map);
 // Number of diskette drives.
 int DosDevConfig(int* diskettes);
 }  // namespace platform

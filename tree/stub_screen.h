@@ -21,6 +21,8 @@ extern int16_t list_screen_back_color;
 extern int16_t message_fore_color;
 extern int16_t message_back_color;
 extern int16_t middle_box_offset;
+extern int16_t message_row;
+extern int16_t message_column;
 
 // The clock line's place and switches.
 extern int16_t clock_row;

@@ -284,7 +284,7 @@ void set_avail_disks(int with_tree_drives) {
   TreeModel& m = tree_model();
   uint16_t drive = 0;
   uint32_t map = 0;
-  platform::DosQCurDisk(&drive, &map);
+  platform::DosQCurDisk(drive, map);
   int diskettes = 0;
   if (platform::DosDevConfig(&diskettes) == 0 && diskettes == 1) map &= ~(1u << 1);
   m.available_drive_map = map;

@@ -1,0 +1,194 @@
+// The tree builder on a fixture drive table: golden tree files for each
+// kind of build, the round trip through the loader and the re-renderer,
+// the switches and a build that fails while writing.
+#include <cstdlib>
+
+#include "include/loop_results.h"
+#include "tests/tree/tree_fixture.h"
+#include "tree/mktree.h"
+#include "tree/stub_disk_stats.h"
+#include "tree/stub_tree_screen.h"
+
+namespace {
+
+using namespace tree_test;
+
+void make_file(const fs::path& p, size_t bytes) {
+  fs::create_directories(p.parent_path());
+  spit(p, std::string(bytes, 'x'));
+}
+
+class TreeBuild : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    fs::path c = dir_ / "c", d = dir_ / "d", e = dir_ / "e";
+    make_file(c / "readme.txt", 100);
+    make_file(c / "Apps" / "Editor Settings Backup" / "ed.bin", 2048);
+    fs::create_directories(c / "Apps" / "Tools");
+    make_file(c / "Docs" / "report.txt", 1500);
+    fs::create_directories(c / "My Music");
+    fs::create_directories(c / "Z\u00FCrich" / "alt");
+    make_file(d / "data" / "2024 archive of reports" / "r.txt", 5000);
+    fs::create_directories(d / "Foo");
+    fs::create_directories(d / "foo");
+    fs::create_directories(e / "share");
+    ::setenv("FOLDRIX_DRIVES", ("C=" + c.string() + ";D=" + d.string() + ";E=" + e.string() + ":net").c_str(), 1);
+    maketree_exclusion_list.set("[]");
+    lan_disks_exist_flag = 1;
+    display_tree_roots_only = 0;
+    roots_first_level_flag = 0;
+    // Words beginning with "/" are switches: the tree file is named in the
+    // drive form. The builder writes it only after its scan.
+    out_ = "C:\\FOLDRIX.DAT";
+    out_file_ = dir_ / "c" / "FOLDRIX.DAT";
+    {
+      TreeLock lock = lock_tree();
+      tree_model().tree_file_path = out_;
+    }
+    set_tree_console([this](int stream, const std::string& t) { console_ += std::to_string(stream) + ":" + t; });
+  }
+  void TearDown() override {
+    set_tree_console(nullptr);
+    lan_disks_exist_flag = 0;
+    TreeTest::TearDown();
+  }
+
+  // Builds with the given switches into the tree file; answers its text.
+  std::string build(std::vector<std::string> switches) {
+    std::vector<std::string> args{"MKTREE"};
+    args.insert(args.end(), switches.begin(), switches.end());
+    args.push_back(out_);
+    EXPECT_EQ(mktree(args), 0);
+    return slurp(out_file_);
+  }
+
+  void expect_golden(const std::string& name, const std::string& text) {
+    fs::path golden = fs::path(FOLDRIX_SOURCE_DIR) / "tests" / "golden" / "tree" / (name + ".dat");
+    if (std::getenv("FOLDRIX_UPDATE_GOLDEN")) {
+      fs::create_directories(golden.parent_path());
+      spit(golden, text);
+    }
+    EXPECT_EQ(text, slurp(golden)) << "golden " << golden;
+  }
+
+  std::string out_;
+  fs::path out_file_;
+  std::string console_;
+};
+
+TEST_F(TreeBuild, GoldenFullBuild) { expect_golden("full", build({})); }
+TEST_F(TreeBuild, GoldenWithoutLanDrives) { expect_golden("nolan", build({"-l"})); }
+TEST_F(TreeBuild, GoldenWithHostDisk) { expect_golden("host", build({"/V"})); }
+
+TEST_F(TreeBuild, GoldenDuplicateDisks) {
+  display_tree_roots_only = 2;
+  expect_golden("duplicate", build({}));
+  EXPECT_EQ(display_tree_roots_only, 0);  // a build clears its mode
+}
+
+TEST_F(TreeBuild, GoldenFirstLevel) {
+  display_tree_roots_only = 1;
+  roots_first_level_flag = 1;
+  expect_golden("first_level", build({}));
+  EXPECT_EQ(roots_first_level_flag, 0);
+}
+
+TEST_F(TreeBuild, PlainRootsBuildWritesOneLine) {
+  display_tree_roots_only = 1;
+  std::string t = build({});
+  EXPECT_EQ(t.substr(0, 8), "1   82  ");
+  EXPECT_EQ(std::count(t.begin(), t.end(), '\n'), 3);
+}
+
+TEST_F(TreeBuild, LoadAndFullRenderGiveTheBuildersText) {
+  std::string built = build({});
+  stub_push_tree_screen_result(LOOP_CLOSE);
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  ASSERT_EQ(rebuild_tree("D:\\again.dat", rebuild_all_disks, 0), 0);
+  std::string again = slurp(dir_ / "d" / "again.dat");
+  // The roots line carries each disk's usage text instead of the root's
+  // size after a re-render; every other byte is the builder's.
+  auto lines = [](const std::string& s) {
+    std::vector<std::string> v;
+    std::stringstream ss(s);
+    for (std::string l; std::getline(ss, l);) v.push_back(l);
+    return v;
+  };
+  std::vector<std::string> a = lines(built), b = lines(again);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) {
+    if (k == 2) continue;
+    EXPECT_EQ(a[k], b[k]) << "line " << k;
+  }
+  EXPECT_EQ(cell_width(a[2]), cell_width(b[2]));
+  for (int d = 0; d < tree_model().tree_disk_count; ++d) {
+    size_t col = static_cast<size_t>(tree_model().disk(d).start_column);
+    EXPECT_EQ(cells_to_text(cells_from_text(a[2]).data() + col, 3), cells_to_text(cells_from_text(b[2]).data() + col, 3));
+  }
+
+  // The compressed file loads to the same tree.
+  std::vector<std::vector<std::string>> paths;
+  for (int d = 0; d < tree_model().tree_disk_count; ++d) paths.push_back(paths_of(d));
+  tree_compress_flag = 1;
+  std::string packed = build({});
+  EXPECT_LT(packed.size(), built.size());
+  {
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = false;
+  }
+  stub_push_tree_screen_result(LOOP_CLOSE);
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  std::vector<std::vector<std::string>> paths2;
+  for (int d = 0; d < tree_model().tree_disk_count; ++d) paths2.push_back(paths_of(d));
+  EXPECT_EQ(paths2, paths);
+  EXPECT_EQ(paths[0], (std::vector<std::string>{"C:\\", "C:\\Apps", "C:\\Apps\\Editor Settings Backup",
+                                                "C:\\Apps\\Tools", "C:\\Docs", "C:\\My Music", "C:\\Z\u00FCrich",
+                                                "C:\\Z\u00FCrich\\alt"}));
+  EXPECT_EQ(paths[1], (std::vector<std::string>{"D:\\", "D:\\data", "D:\\data\\2024 archive of reports", "D:\\Foo",
+                                                "D:\\foo"}));
+}
+
+TEST_F(TreeBuild, FailedWriteLeavesTheOldTreeFile) {
+  spit(out_file_, "the previous tree file\n");
+  tree_file_fail_writes_after(300);
+  clear_shown_messages();
+  EXPECT_EQ(mktree({"MKTREE", out_}), -1);
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+  std::vector<std::string> m = shown_messages();
+  EXPECT_EQ(m.back(), "confirm: Error writing file: : rc=112 filename: " + out_);
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+}
+
+TEST_F(TreeBuild, OutputThatCannotBeCreated) {
+  clear_shown_messages();
+  std::string bad = "C:\\missing\\x.dat";
+  EXPECT_EQ(mktree({"MKTREE", bad}), -1);
+  EXPECT_EQ(shown_messages().back(), "confirm: Can't open output file: " + bad);
+}
+
+TEST_F(TreeBuild, UnknownSwitchOrQuestionShowsUsage) {
+  for (std::string w : {"-q", "/Z", "?", "-?"}) {
+    console_.clear();
+    EXPECT_EQ(mktree({"MKTREE", w, out_}), 0) << w;
+    EXPECT_EQ(console_.rfind("2:\nUsage: MKTREE [options] [output-file]", 0), 0u) << w;
+    EXPECT_FALSE(fs::exists(out_file_)) << w;
+  }
+}
+
+TEST_F(TreeBuild, WithoutAnOutputFileTheTreeGoesToStandardOutput) {
+  EXPECT_EQ(mktree({"MKTREE", "-l"}), 0);
+  EXPECT_EQ(console_.rfind("1:", 0), 0u);
+  EXPECT_NE(console_.find("C:\\"), std::string::npos);
+}
+
+TEST_F(TreeBuild, ExclusionListCaseDecidesOutOrFirstLevel) {
+  maketree_exclusion_list.set("[C:][d:]");
+  std::string t = build({});
+  EXPECT_EQ(t.find("C:\\"), std::string::npos);
+  EXPECT_NE(t.find("D:\\"), std::string::npos);
+  EXPECT_NE(t.find("\u251C+data"), std::string::npos);  // first level only, marked
+  EXPECT_EQ(t.find("2024"), std::string::npos);
+}
+
+}  // namespace
