@@ -48,3 +48,11 @@ extern TextSetting temp_disk;
 extern NumSetting mode;
 extern NumSetting tree_box;
 extern NumSetting show_file_contents_flag;
+
+// Rows of the screen (set from the video mode at start and by mode changes).
+extern NumSetting num_rows;
+
+// Colour fields the screen primitives read (normal colours).
+extern NumSetting list_screen_back_color;
+extern NumSetting tree_back_color;
+extern NumSetting tree_fore_color;
