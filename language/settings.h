@@ -58,3 +58,10 @@ extern TextSetting help_file_name;
 extern TextSetting editor_file_name;
 extern TextSetting tiny_editor_file_name;
 extern TextSetting printer_port;
+// Rows of the screen (set from the video mode at start and by mode changes).
+extern NumSetting num_rows;
+
+// Colour fields the screen primitives read (normal colours).
+extern NumSetting list_screen_back_color;
+extern NumSetting tree_back_color;
+extern NumSetting tree_fore_color;

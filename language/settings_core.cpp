@@ -16,3 +16,8 @@ TextSetting help_file_name{"FOLDRIX.HLP"};
 TextSetting editor_file_name{"EPM.EXE"};
 TextSetting tiny_editor_file_name{"T2.EXE"};
 TextSetting printer_port{"LPT1"};
+NumSetting num_rows{25};
+
+NumSetting list_screen_back_color{0};
+NumSetting tree_back_color{11};
+NumSetting tree_fore_color{12};
