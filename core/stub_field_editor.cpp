@@ -26,7 +26,7 @@ int get_screen_e(std::string& buffer, int width, int, int, int, const char* term
     if (k == 13) break;
     if (k == 27) return 27;
     if (k < 256 && terminators && k > 0 && std::strchr(terminators, k)) {
-      if (buffer.empty()) buffer = " ";
+      if (buffer.empty()) buffer.assign(1, ' ');
       buffer[0] = static_cast<char>(k);
       return k;
     }
