@@ -17,7 +17,6 @@
 
 std::atomic<uint8_t> current_attribute{0x07};
 std::atomic<uint8_t> start_attribute{0x07};
-std::atomic<int16_t> screen_columns{80};
 std::atomic<int16_t> trailer_line_count{0};
 
 namespace {

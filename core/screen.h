@@ -20,7 +20,6 @@ extern std::atomic<uint8_t> current_attribute;
 extern std::atomic<uint8_t> start_attribute;
 // Columns of the screen (80) and the number of trailer lines in use; both
 // are set at start.
-extern std::atomic<int16_t> screen_columns;
 extern std::atomic<int16_t> trailer_line_count;
 
 // A text at a position in two colours, written with back << 4 | fore.

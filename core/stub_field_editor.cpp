@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/field_editor.h"
-#include "core/stub_input.h"
+#include "core/input.h"
 
 namespace {
 int scan_byte_for(char c) {

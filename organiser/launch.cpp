@@ -10,7 +10,7 @@
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/stub_input.h"
+#include "core/input.h"
 #include "core/trace.h"
 #include "language/settings.h"
 #include "platform/beep.h"

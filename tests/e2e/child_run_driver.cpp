@@ -7,7 +7,7 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "platform/terminal.h"
-#include "core/stub_input.h"
+#include "core/input.h"
 #include "language/settings.h"
 #include "organiser/launch.h"
 #include "core/clock_thread.h"
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   platform::terminal_open();
+  start_input_threads();
   mode.store(tree_mode);
   clock_display.store(1);
   show_screen("before the run");
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   }
   while (KbdIn() != 'q') {
   }
+  VXCloseMouseKeyBoard();
   platform::terminal_close();
   return 0;
 }

@@ -16,7 +16,7 @@
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/stub_input.h"
+#include "core/input.h"
 #include "language/settings.h"
 #include "platform/beep.h"
 #include "core/clock_thread.h"
@@ -29,6 +29,13 @@
 #include "tests/platform/fake_programs.h"
 
 namespace {
+
+// Keys reach the key reader through the input pipe.
+void stub_push_key(int code) { platform::input_pipe().write({static_cast<uint16_t>(code), 0, 0}); }
+int stub_pending_keys() { return static_cast<int>(platform::input_pipe().size()); }
+// 9999 stands for a mouse that is not there, so the switches answer at once.
+bool stub_mouse_on() { return mouseenabled.load() == 9999; }
+void stub_set_mouse(bool on) { mouseenabled.store(on ? 9999 : 0); }
 
 // Beeps go to the beep log; the tests read it back.
 std::string beep_log_path() { return ::testing::TempDir() + "foldrix-launch-beeps.log"; }
@@ -67,7 +74,7 @@ class Launch : public ::testing::Test {
     platform::video_reset(25);
     clear_beeps();
     stub_clear_viewed_files();
-    while (stub_pending_keys() > 0) KbdIn();
+    platform::input_pipe().discard();
     file_list.clear();
     file_no.store(0);
     detach_answer.store(0);
