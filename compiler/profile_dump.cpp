@@ -13,13 +13,7 @@ namespace {
 
 class Dumper {
  public:
-  explicit Dumper(const CompiledProfile& p) : p_(p) {
-    keys_.emplace(0, "startup");
-    for (const KeyName& k : key_name_list) keys_.emplace(k.code, k.name);
-    for (const SettingName& s : setting_name_list) settings_.emplace(s.id, s.name);
-    for (const CommandWord& c : command_word_list) commands_.emplace(c.number, c.word);
-    for (const OperatorWord& o : operator_word_list) operators_.emplace(o.code, o.text);
-  }
+  explicit Dumper(const CompiledProfile& p) : p_(p) {}
 
   std::string run() {
     line(0, "format " + std::to_string(format_number) + ", code size " + std::to_string(p_.code.size()));
@@ -154,8 +148,27 @@ class Dumper {
     }
   }
 
+  // The first name of each number, made once.
+  struct Names {
+    std::map<int, std::string> keys, settings, commands, operators;
+    Names() {
+      keys.emplace(0, "startup");
+      for (const KeyName& k : key_name_list) keys.emplace(k.code, k.name);
+      for (const SettingName& s : setting_name_list) settings.emplace(s.id, s.name);
+      for (const CommandWord& c : command_word_list) commands.emplace(c.number, c.word);
+      for (const OperatorWord& o : operator_word_list) operators.emplace(o.code, o.text);
+    }
+  };
+  static const Names& names() {
+    static const Names n;
+    return n;
+  }
+
   const CompiledProfile& p_;
-  std::map<int, std::string> keys_, settings_, commands_, operators_;
+  const std::map<int, std::string>& keys_ = names().keys;
+  const std::map<int, std::string>& settings_ = names().settings;
+  const std::map<int, std::string>& commands_ = names().commands;
+  const std::map<int, std::string>& operators_ = names().operators;
   std::string out_;
   int lines_ = 0;
   static constexpr int max_lines_ = 100000;

@@ -1,7 +1,6 @@
 // The word table, built at compile time from the shared lists in include/.
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 #include "command_numbers.h"
 #include "key_codes.h"
@@ -13,25 +12,38 @@
 
 namespace {
 
+struct Entry {
+  Keyword word;
+  uint8_t length;
+};
+
 struct Table {
   std::array<Keyword, keyword_count + 1> words{};
+  std::array<uint8_t, keyword_count> lengths{};
   size_t count = 0;
 };
 
-constexpr bool sorts_before(const Keyword& a, const Keyword& b) {
-  std::string_view x(a.name), y(b.name);
-  unsigned char fx = static_cast<unsigned char>(x[0]), fy = static_cast<unsigned char>(y[0]);
-  if (fx != fy) return fx < fy;
+constexpr bool sorts_before(const Entry& a, const Entry& b) {
+  const unsigned char fa = static_cast<unsigned char>(a.word.name[0]), fb = static_cast<unsigned char>(b.word.name[0]);
+  if (fa != fb) return fa < fb;
   // Longer first, so that `<=` is tried before `<`.
-  if (x.size() != y.size()) return x.size() > y.size();
-  return x < y;
+  if (a.length != b.length) return a.length > b.length;
+  for (size_t i = 0; i < a.length; ++i)
+    if (a.word.name[i] != b.word.name[i])
+      return static_cast<unsigned char>(a.word.name[i]) < static_cast<unsigned char>(b.word.name[i]);
+  return false;
 }
 
 constexpr Table make_table() {
-  Table t;
-  auto add = [&t](int value, const char* name, TokenKind kind) {
-    if (t.count < keyword_count) t.words[t.count] = {static_cast<int16_t>(value), name, kind};
-    ++t.count;
+  std::array<Entry, keyword_count> e{};
+  size_t n = 0;
+  auto add = [&e, &n](int value, const char* name, TokenKind kind) {
+    if (n < keyword_count) {
+      uint8_t length = 0;
+      while (name[length]) ++length;
+      e[n] = {{static_cast<int16_t>(value), name, kind}, length};
+    }
+    ++n;
   };
 #define FOLDRIX_KEY(name, code) add(code, #name, tk_constant);
 #include "key_names.def"
@@ -56,10 +68,15 @@ constexpr Table make_table() {
   add(tk_else, "else", tk_else);
   add(tk_while, "while", tk_while);
   add(tk_do, "do", tk_do);
-  if (t.count == keyword_count) {
-    std::sort(t.words.begin(), t.words.begin() + keyword_count, sorts_before);
-    t.words[keyword_count] = {0, "\xff", tk_constant};
+  Table t;
+  t.count = n;
+  if (n != keyword_count) return t;
+  std::sort(e.begin(), e.end(), sorts_before);
+  for (size_t i = 0; i < keyword_count; ++i) {
+    t.words[i] = e[i].word;
+    t.lengths[i] = e[i].length;
   }
+  t.words[keyword_count] = {0, "\xff", tk_constant};
   return t;
 }
 
@@ -68,7 +85,7 @@ static_assert(table.count == keyword_count, "the word lists and keyword_count di
 
 constexpr bool table_in_order() {
   for (size_t i = 1; i < keyword_count; ++i)
-    if (!sorts_before(table.words[i - 1], table.words[i])) return false;
+    if (!sorts_before({table.words[i - 1], table.lengths[i - 1]}, {table.words[i], table.lengths[i]})) return false;
   return true;
 }
 static_assert(table_in_order());
@@ -86,14 +103,6 @@ constexpr KeywordIndex make_index() {
 
 constexpr KeywordIndex index_table = make_index();
 
-constexpr std::array<uint8_t, keyword_count> make_lengths() {
-  std::array<uint8_t, keyword_count> n{};
-  for (size_t i = 0; i < keyword_count; ++i) n[i] = static_cast<uint8_t>(std::string_view(table.words[i].name).size());
-  return n;
-}
-
-constexpr std::array<uint8_t, keyword_count> name_lengths = make_lengths();
-
 }  // namespace
 
 std::span<const Keyword> keyword_table() { return {table.words.data(), table.words.size()}; }
@@ -108,7 +117,7 @@ int lookup_keyword(const unsigned char* text, size_t len) {
   for (size_t i = index_table[c]; i < keyword_count; ++i) {
     const Keyword& k = table.words[i];
     if (static_cast<unsigned char>(k.name[0]) != c) return -1;
-    const size_t n = name_lengths[i];
+    const size_t n = table.lengths[i];
     if (n > len || std::memcmp(k.name, text, n) != 0) continue;
     if (whole_word && n < len && is_profile_word_char(text[n])) continue;
     return static_cast<int>(i);
