@@ -84,7 +84,9 @@ void show_compiler_message(const std::string& text) {
   if (on_terminal()) {
     put_row_text(2, 0, std::string(80, ' '));
     put_row_text(2, 0, text);
-    std::fputs("\x1b[3;1H", stdout);
+    // The cursor goes to the message's row; the line feed keeps a prompt
+    // that follows from covering it.
+    std::fputs("\x1b[3;1H\n", stdout);
     std::fflush(stdout);
     return;
   }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "setting_ids.h"
 #include "statement_filters.h"
@@ -414,6 +413,16 @@ bool ProfileCompiler::compile_expression_list(size_t slot) {
 
 ProfileCompiler::ExpressionResult ProfileCompiler::compile_expression(size_t slot, bool right_operand) {
   using namespace pro;
+  // Parentheses give their node back, so only this bounds the recursion.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(++depth) {}
+    ~Depth() { --d; }
+  } depth(expression_depth_);
+  if (expression_depth_ > max_expression_depth) {
+    error("\nExpression nested too deeply, line %d");
+    return expression_failed;
+  }
   const uint16_t node = reserve(expression_node_size);
   put(slot, node);
   Token t;
@@ -493,17 +502,6 @@ int ProfileCompiler::get_symbol_id(const Token& t, bool create) {
   }
   symbols_.push_back(t.text);
   return user_variable_id(static_cast<int>(symbols_.size()) - 1);
-}
-
-CompileOutcome compile_text(std::string_view text, std::string* messages) {
-  TextInput in(text);
-  CompilerHooks hooks;
-  if (messages) hooks.message = [messages](const std::string& m) { *messages += m; };
-  auto compiler = std::make_unique<ProfileCompiler>(in, std::move(hooks));
-  CompileOutcome out;
-  out.status = compiler->compile_definitions();
-  out.profile = compiler->compiled();
-  return out;
 }
 
 }  // namespace folxpro

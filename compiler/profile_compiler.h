@@ -62,6 +62,8 @@ struct Token {
 
 inline constexpr size_t max_line_length = 999;
 inline constexpr int max_user_symbols = 200;
+// Parentheses and right operands nested deeper than this are refused.
+inline constexpr int max_expression_depth = 1000;
 
 class ProfileCompiler {
  public:
@@ -76,7 +78,6 @@ class ProfileCompiler {
   int16_t next_token(Token& t);
   void push_back_token(const Token& t);
   int line_number() const { return line_number_; }
-  const std::vector<std::string>& user_symbols() const { return symbols_; }
 
  private:
   enum StatementResult { statement_more, statement_end_of_list, statement_error };
@@ -117,13 +118,7 @@ class ProfileCompiler {
   bool pushed_ = false;
   Token pushed_token_;
   std::vector<std::string> symbols_;
+  int expression_depth_ = 0;
 };
-
-// Compiles a whole text; messages go to `messages` when given.
-struct CompileOutcome {
-  int status = compile_done;
-  pro::CompiledProfile profile;
-};
-CompileOutcome compile_text(std::string_view text, std::string* messages = nullptr);
 
 }  // namespace folxpro

@@ -117,6 +117,25 @@ TEST(CompileErrors, TwoHundredSymbolsThenOverflow) {
   EXPECT_EQ(over.messages, "\nToo many symbols, line 201");
 }
 
+std::string nested(int parens) {
+  std::string text = "enter : x =";
+  for (int n = 0; n < parens; ++n) text += n % 100 == 0 ? "\n(" : "(";
+  text += "1";
+  for (int n = 0; n < parens; ++n) text += n % 100 == 0 ? "\n)" : ")";
+  return text + " ;\nf1 : beep ;";
+}
+
+// Parentheses hold no code, so nesting has a limit of its own.
+TEST(CompileErrors, NestingDepth) {
+  const Compiled ok = compile(nested(999));
+  EXPECT_EQ(ok.messages, "");
+  EXPECT_NE(ok.profile.key_table[key::enter], 0);
+  const Compiled deep = compile(nested(100000));
+  EXPECT_EQ(deep.status, folxpro::compile_done);
+  EXPECT_EQ(deep.messages, "\nExpression nested too deeply, line 11");
+  EXPECT_EQ(defined_keys(deep), std::set<int>{key::f1});
+}
+
 TEST(CompileErrors, CodeAreaFull) {
   // Each line adds a 10-byte statement, a text node of 905 bytes and an end node.
   std::string text = "startup :\n";
