@@ -348,17 +348,9 @@ ProfileCompiler::StatementResult ProfileCompiler::compile_statement() {
         if (filter & filter_confirm) put(node + st_confirm, static_cast<uint16_t>(get(node + st_confirm) + 2));
       }
       code_[node + st_kind] = stmt_if;
-      if (compile_expression(node + st_first, false) != expression_item) {
-        error("\nBad conditional for IF, line %d");
-        return fail_statement(tk_none);
-      }
-      if (next_token(t) != tk_then) {
-        error("\nExpected THEN, line %d");
-        return fail_statement(t.kind);
-      }
+      const StatementResult head = compile_block(node, tk_then, "\nBad conditional for IF, line %d", "\nExpected THEN, line %d");
+      if (head != statement_more) return head;
       uint16_t list;
-      if (!compile_statement_list(list)) return statement_error;
-      put(node + st_number, list);
       if (next_token(t) == tk_else) {
         if (!compile_statement_list(list)) return statement_error;
         put(node + st_else, list);
@@ -372,17 +364,8 @@ ProfileCompiler::StatementResult ProfileCompiler::compile_statement() {
 
     case tk_while: {
       code_[node + st_kind] = stmt_while;
-      if (compile_expression(node + st_first, false) != expression_item) {
-        error("\nBad conditional for WHILE, line %d");
-        return fail_statement(tk_none);
-      }
-      if (next_token(t) != tk_do) {
-        error("\nExpected DO, line %d");
-        return fail_statement(t.kind);
-      }
-      uint16_t list;
-      if (!compile_statement_list(list)) return statement_error;
-      put(node + st_number, list);
+      const StatementResult head = compile_block(node, tk_do, "\nBad conditional for WHILE, line %d", "\nExpected DO, line %d");
+      if (head != statement_more) return head;
       put(node + st_next, static_cast<uint16_t>(pos_));
       return statement_more;
     }
@@ -391,6 +374,25 @@ ProfileCompiler::StatementResult ProfileCompiler::compile_statement() {
       error("\nUnrecognized command, line %d");
       return fail_statement(t.kind);
   }
+}
+
+// The condition of an IF or WHILE, its keyword and the list after it, whose
+// start goes into bytes 8-9.
+ProfileCompiler::StatementResult ProfileCompiler::compile_block(uint16_t node, int16_t keyword, const char* bad_condition,
+                                                                const char* keyword_missing) {
+  if (compile_expression(node + pro::st_first, false) != expression_item) {
+    error(bad_condition);
+    return fail_statement(tk_none);
+  }
+  Token t;
+  if (next_token(t) != keyword) {
+    error(keyword_missing);
+    return fail_statement(t.kind);
+  }
+  uint16_t list;
+  if (!compile_statement_list(list)) return statement_error;
+  put(node + pro::st_number, list);
+  return statement_more;
 }
 
 // ---- expressions -----------------------------------------------------------
@@ -496,7 +498,7 @@ int ProfileCompiler::get_symbol_id(const Token& t, bool create) {
   const auto it = std::find(symbols_.begin(), symbols_.end(), t.text);
   if (it != symbols_.end()) return user_variable_id(static_cast<int>(it - symbols_.begin()));
   if (!create) return -1;
-  if (static_cast<int>(symbols_.size()) >= max_user_symbols) {
+  if (static_cast<int>(symbols_.size()) >= max_user_variables) {
     error("\nToo many symbols, line %d");
     throw Stop{compile_symbol_overflow};
   }

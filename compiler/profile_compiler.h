@@ -61,7 +61,6 @@ struct Token {
 };
 
 inline constexpr size_t max_line_length = 999;
-inline constexpr int max_user_symbols = 200;
 // Parentheses and right operands nested deeper than this are refused.
 inline constexpr int max_expression_depth = 1000;
 
@@ -101,6 +100,7 @@ class ProfileCompiler {
   bool compile_statement_list(uint16_t& start);
   StatementResult compile_statement();
   StatementResult fail_statement(int16_t current_kind);
+  StatementResult compile_block(uint16_t node, int16_t keyword, const char* bad_condition, const char* keyword_missing);
   bool compile_expression_list(size_t slot);
   ExpressionResult compile_expression(size_t slot, bool right_operand);
   int get_symbol_id(const Token& t, bool create);

@@ -73,13 +73,13 @@ class Dumper {
                 "\"";
       switch (s.kind) {
         case stmt_command:
-          line(depth, head + " command " + std::to_string(s.number) + name_of(commands_, s.number));
+        case stmt_assign: {
+          const bool command = s.kind == stmt_command;
+          line(depth, head + (command ? " command " : " assign ") + std::to_string(s.number) +
+                          name_of(command ? commands_ : settings_, s.number));
           list(s.first, depth + 1);
           break;
-        case stmt_assign:
-          line(depth, head + " assign " + std::to_string(s.number) + name_of(settings_, s.number));
-          list(s.first, depth + 1);
-          break;
+        }
         case stmt_if:
           line(depth, head + " if");
           expression(s.first, depth + 2, false);

@@ -18,9 +18,6 @@ namespace protocol {
 #define FOLDRIX_WINDOW_TYPE(name, value) static_assert(WindowType::name == value);
 #include "constant_names.def"
 
-inline constexpr int16_t profile_yes = 1;
-inline constexpr int16_t profile_no = 0;
-
 struct ConstantName {
   const char* name;
   int16_t value;

@@ -1,7 +1,7 @@
 #pragma once
 // Setting ids: the numbers the compiled profile uses for settings, user
-// variables and the fields of the current list item. The high byte of an id
-// used to pick the table; here the ranges decide.
+// variables and the fields of the current list item. The range an id lies in
+// decides what it reaches.
 #include <cstdint>
 
 namespace setting_id {
