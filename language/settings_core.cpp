@@ -16,6 +16,19 @@ TextSetting help_file_name{"FOLDRIX.HLP"};
 TextSetting editor_file_name{"EPM.EXE"};
 TextSetting tiny_editor_file_name{"T2.EXE"};
 TextSetting printer_port{"LPT1"};
+NumSetting num_rows{25};
+
+NumSetting list_screen_back_color{0};
+NumSetting tree_back_color{11};
+NumSetting tree_fore_color{12};
+NumSetting upcase{1};
+NumSetting mouseasciimode{1};
+NumSetting mouseenabled{1};
+NumSetting mouse_delay{200};
+std::atomic<int32_t> thread_sleep{15};
+
+NumSetting screen_columns{80};
+
 
 TextSetting tree_lst_file_name{"FOLDRIX.DAT"};
 TextSetting tree_lst_file_oldname{"FOLDRIXO.DAT"};

@@ -8,8 +8,8 @@
 #include <system_error>
 
 #include "platform/paths.h"
-#include "tree/stub_disk_stats.h"
 #include "tree/mktree.h"
+#include "tree/stub_disk_stats.h"
 
 TextSetting build_progress_text{" TREE BUILDING:  0%        "};
 

@@ -4,7 +4,10 @@
 #include <mutex>
 #include <string>
 
+#include "core/clock_thread.h"
+#include "core/input.h"
 #include "core/message_boxes.h"
+#include "core/screen.h"
 #include "core/trace.h"
 #include "language/settings.h"
 #include "tree/stub_screen.h"

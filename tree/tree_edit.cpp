@@ -4,8 +4,11 @@
 #include <cctype>
 #include <new>
 
+#include "core/clock_thread.h"
+#include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/screen.h"
 #include "core/trace.h"
 #include "include/key_codes.h"
 #include "language/settings.h"

@@ -14,8 +14,11 @@
 #include <new>
 #include <vector>
 
+#include "core/clock_thread.h"
+#include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/screen.h"
 #include "core/trace.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"

@@ -1,88 +1,36 @@
 #include "tree/tree_model.h"
 
-#include <utf8proc.h>
-
 #include <algorithm>
 #include <cctype>
 
+#include "core/clock_thread.h"
+#include "core/input.h"
+#include "core/screen.h"
 #include "core/trace.h"
 #include "language/settings.h"
+#include "platform/cp437.h"
+#include "platform/text_width.h"
 #include "tree/stub_drives.h"
 #include "tree/stub_screen.h"
 
 // ---------------------------------------------------------------- cells
 
-size_t utf8_unit_length(std::string_view s, size_t i) {
-  auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char b = at(i);
-  if (b < 0x80) return 1;
-  size_t need;
-  unsigned char lo = 0x80, hi = 0xBF;
-  if (b >= 0xC2 && b <= 0xDF) {
-    need = 1;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    need = 2;
-    if (b == 0xE0) lo = 0xA0;
-    if (b == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    need = 3;
-    if (b == 0xF0) lo = 0x90;
-    if (b == 0xF4) hi = 0x8F;
-  } else {
-    return 1;
-  }
-  if (i + need >= s.size()) return 1;
-  for (size_t k = 1; k <= need; ++k) {
-    unsigned char c = at(i + k);
-    if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) return 1;
-  }
-  return need + 1;
-}
-
-namespace {
-char32_t decode_unit(std::string_view s, size_t i, size_t n) {
-  auto b = [&](size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
-  switch (n) {
-    case 1: return b(0);
-    case 2: return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
-    case 3: return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
-    default: return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
-  }
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-}  // namespace
+size_t utf8_unit_length(std::string_view s, size_t i) { return platform::next_display_char(s, i).bytes; }
 
 std::vector<TreeCell> cells_from_text(std::string_view text) {
   std::vector<TreeCell> cells;
   cells.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    size_t n = utf8_unit_length(text, i);
+    platform::DisplayChar d = platform::next_display_char(text, i);
     unsigned char b = static_cast<unsigned char>(text[i]);
-    if (n == 1 && b >= 0x80) {
+    if (d.bytes == 1 && (b >= 0x80 || b < 0x20 || b == 0x7F)) {
+      // Kept as the byte itself, so that it is written back unchanged.
       cells.push_back(tree_cell::raw_byte(b));
     } else {
-      char32_t c = decode_unit(text, i, n);
-      cells.push_back(c);
-      if (c >= 0x1100 && utf8proc_charwidth(static_cast<utf8proc_int32_t>(c)) == 2) cells.push_back(tree_cell::wide_rest);
+      cells.push_back(d.code);
+      if (d.width == 2) cells.push_back(tree_cell::wide_rest);
     }
-    i += n;
+    i += d.bytes;
   }
   return cells;
 }
@@ -96,10 +44,15 @@ std::string cells_to_text(const TreeCell* cells, size_t count) {
     if (tree_cell::is_raw_byte(c)) {
       out += static_cast<char>(c - tree_cell::raw_byte_base);
     } else if (c <= 0x10FFFF) {
-      append_utf8(out, c);
+      out += platform::utf8_encode(c);
     }
   }
   return out;
+}
+
+char32_t tree_cell_glyph(TreeCell c) {
+  if (tree_cell::is_raw_byte(c)) return platform::cp437_to_unicode(static_cast<uint8_t>(c - tree_cell::raw_byte_base));
+  return c;
 }
 
 int cell_width(std::string_view text) { return static_cast<int>(cells_from_text(text).size()); }

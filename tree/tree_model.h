@@ -4,8 +4,9 @@
 //
 // The grid is lines of cells, one cell per screen column, so that column
 // arithmetic holds for any name: a wide character takes its cell and a
-// `wide_rest` cell after it; a byte of a name that is not UTF-8 is kept as a
-// `raw_byte` cell and written back unchanged.
+// `wide_rest` cell after it; a byte of a name that is not UTF-8 (or is a
+// control character) is kept as a `raw_byte` cell and written back
+// unchanged; a zero-width character keeps a cell of its own.
 //
 // Everything here is owned by the tree subsystem and guarded by one lock
 // (lock_tree()); background workers take it around every read or write.
@@ -28,7 +29,7 @@ inline constexpr TreeCell dash = U'\u2500';         // 196: level mark, nothing 
 inline constexpr TreeCell name_blank = U'\u25A0';   // 254: a blank inside a name
 inline constexpr TreeCell size_marker = U'\u25BA';  // 16: starts a size field
 inline constexpr TreeCell plus = U'+';              // level mark: subdirectories not in the tree
-inline constexpr TreeCell wide_rest = 0x110000;     // second column of a wide character
+inline constexpr TreeCell wide_rest = 0x110000;     // second column of a wide character (the screen's WIDE_TAIL)
 inline constexpr TreeCell raw_byte_base = 0x110100; // + byte: a byte that is not UTF-8
 inline constexpr TreeCell raw_byte(unsigned char b) { return raw_byte_base + b; }
 inline constexpr bool is_raw_byte(TreeCell c) { return c >= raw_byte_base && c < raw_byte_base + 256; }
@@ -44,6 +45,8 @@ size_t utf8_unit_length(std::string_view s, size_t i);
 std::vector<TreeCell> cells_from_text(std::string_view text);
 std::string cells_to_text(const TreeCell* cells, size_t count);
 inline std::string cells_to_text(const std::vector<TreeCell>& cells) { return cells_to_text(cells.data(), cells.size()); }
+// What a cell shows on the screen: a raw byte as its code-page 437 glyph.
+char32_t tree_cell_glyph(TreeCell c);
 // Number of cells (screen columns) a text takes.
 int cell_width(std::string_view text);
 // A size or usage text (ASCII and the size marker byte) as cells.

@@ -7,7 +7,7 @@
 #include "core/message_boxes.h"
 #include "core/trace.h"
 #include "language/settings.h"
-#include "organiser/stub_beep.h"
+#include "platform/beep.h"
 #include "tree/stub_disk_stats.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_file.h"

@@ -1,35 +1,26 @@
 // Test driver for the child-run end-to-end test: shows a screen, runs the
 // command line given through execute (shell, key pause), then shows its
 // screen again with the state after the run, and waits for "q".
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
 #include "core/mode_bits.h"
-#include "core/stub_input.h"
+#include "core/screen.h"
+#include "platform/terminal.h"
+#include "core/input.h"
 #include "language/settings.h"
 #include "organiser/launch.h"
-#include "organiser/stub_clock_word.h"
+#include "core/clock_thread.h"
 #include "platform/process.h"
 #include "platform/threads.h"
 
 namespace {
 
-void put(const std::string& s) {
-  size_t done = 0;
-  while (done < s.size()) {
-    ssize_t n = ::write(STDOUT_FILENO, s.data() + done, s.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
-// The driver's own screen (the stand-in terminal draws nothing).
+// The driver's own screen, drawn through the screen buffer.
 void show_screen(const std::string& status) {
-  put("\x1b[?1049h\x1b[2J\x1b[H");
-  put("DRIVER SCREEN: FOLDRIX CHILD RUN\r\n");
-  put(status + "\r\n");
+  clear_screen(0);
+  put_screen(0, 0, 0, "DRIVER SCREEN: FOLDRIX CHILD RUN", 15, 1);
+  put_screen(0, 1, 0, status, 15, 1);
 }
 
 }  // namespace
@@ -39,6 +30,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: child_run_driver COMMAND-LINE RESULT-FILE\n");
     return 64;
   }
+  platform::terminal_open();
+  start_input_threads();
   mode.store(tree_mode);
   clock_display.store(1);
   show_screen("before the run");
@@ -47,13 +40,16 @@ int main(int argc, char** argv) {
                        " clock=" + std::to_string(clock_display.load()) +
                        " kbd_sem=" + std::to_string(kbd_sem.is_set()) +
                        " lent=" + std::to_string(platform::terminal_lent());
-  show_screen(status);
+  // Only the status row is written again: the title row must come back from
+  // the repaint after the child.
+  put_screen(0, 1, 0, status + "        ", 15, 1);
   if (FILE* f = std::fopen(argv[2], "w")) {
     std::fprintf(f, "%s\n", status.c_str());
     std::fclose(f);
   }
   while (KbdIn() != 'q') {
   }
-  put("\x1b[?1049l");
+  VXCloseMouseKeyBoard();
+  platform::terminal_close();
   return 0;
 }

@@ -8,22 +8,54 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <thread>
+
+#include "platform/terminal.h"
+#include "platform/video.h"
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/stub_input.h"
+#include "core/input.h"
 #include "language/settings.h"
-#include "organiser/stub_beep.h"
-#include "organiser/stub_clock_word.h"
+#include "platform/beep.h"
+#include "core/clock_thread.h"
 #include "organiser/stub_file_list.h"
-#include "organiser/stub_screen.h"
+#include "core/screen.h"
+#include "core/screen_modes.h"
 #include "organiser/stub_viewer.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "tests/platform/fake_programs.h"
 
 namespace {
+
+// Keys reach the key reader through the input pipe.
+void stub_push_key(int code) { platform::input_pipe().write({static_cast<uint16_t>(code), 0, 0}); }
+int stub_pending_keys() { return static_cast<int>(platform::input_pipe().size()); }
+// 9999 stands for a mouse that is not there, so the switches answer at once.
+bool stub_mouse_on() { return mouseenabled.load() == 9999; }
+void stub_set_mouse(bool on) { mouseenabled.store(on ? 9999 : 0); }
+
+// Beeps go to the beep log; the tests read it back.
+std::string beep_log_path() { return ::testing::TempDir() + "foldrix-launch-beeps.log"; }
+void clear_beeps() {
+  ::setenv("FOLDRIX_BEEP_LOG", beep_log_path().c_str(), 1);
+  ::unlink(beep_log_path().c_str());
+}
+std::vector<std::string> beeps() {
+  std::vector<std::string> out;
+  FILE* f = std::fopen(beep_log_path().c_str(), "r");
+  if (!f) return out;
+  char line[128];
+  while (std::fgets(line, sizeof line, f)) {
+    std::string l = line;
+    if (!l.empty() && l.back() == '\n') l.pop_back();
+    out.push_back(l);
+  }
+  std::fclose(f);
+  return out;
+}
 
 const std::string missing_tail = " is missing!  Please check your PATH statement in your config.sys file.";
 
@@ -39,10 +71,10 @@ class Launch : public ::testing::Test {
     for (const char* v : {"VISUAL", "EDITOR", "FOLDRIX_LPT1", "FOLDRIX_LPT2"}) ::unsetenv(v);
     platform::set_clock(&clock);
     clear_shown_messages();
-    stub_screen_reset();
-    stub_clear_beeps();
+    platform::video_reset(25);
+    clear_beeps();
     stub_clear_viewed_files();
-    while (stub_pending_keys() > 0) KbdIn();
+    platform::input_pipe().discard();
     file_list.clear();
     file_no.store(0);
     detach_answer.store(0);
@@ -123,6 +155,8 @@ TEST_F(Launch, AChildRunLeavesModeClockKeyboardAndScreenAsTheyWere) {
   mode.store(window_pc_mode);
   clock_display.store(1);
   mode_set(mb::screen_lent);
+  put_screen(0, 5, 10, "FOLDRIX SCREEN BEFORE THE CHILD", 15, 1);
+  const std::string screen_before = platform::screen_dump_text();
   EXPECT_EQ(execute("rec", 201, 1, 1), 0);
   EXPECT_EQ(stubs.recorded("rec").size(), 2u);
   EXPECT_EQ(clock.slept_ms(), 1000);
@@ -132,11 +166,8 @@ TEST_F(Launch, AChildRunLeavesModeClockKeyboardAndScreenAsTheyWere) {
   EXPECT_FALSE(kbd_sem.is_set());
   EXPECT_TRUE(stub_mouse_on());
   EXPECT_FALSE(platform::terminal_lent());
-  EXPECT_FALSE(stub_screen_slot_full());
-  std::vector<std::string> calls = stub_screen_calls();
-  EXPECT_EQ(calls.front(), "save");
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "restore"), 1);
-  EXPECT_EQ(calls.back(), "reset_mode 25");
+  EXPECT_FALSE(save_slot_held());
+  EXPECT_EQ(platform::screen_dump_text(), screen_before);
   EXPECT_TRUE(shown_messages().empty());
 
   // A mouse that was off stays off.
@@ -229,7 +260,7 @@ TEST_F(Launch, ExecuteProcStartsListItemsByArgumentVector) {
     SCOPED_TRACE(std::string(c.name) + "." + c.ext);
     file_list.clear();
     clear_shown_messages();
-    stub_clear_beeps();
+    clear_beeps();
     int item = add_item(c.name, c.ext);
     stub_push_key(13);
     std::string buffer;
@@ -246,7 +277,7 @@ TEST_F(Launch, ExecuteProcStartsListItemsByArgumentVector) {
       KbdIn();
     }
     EXPECT_EQ(shown("timed: Can't EXECUTE a non_executable File!!"), c.refused_text);
-    EXPECT_EQ(stub_beeps().size(), c.refused_text ? 1u : 0u);
+    EXPECT_EQ(beeps().size(), c.refused_text ? 1u : 0u);
     EXPECT_EQ(mode.load(), pc_mode);
     EXPECT_FALSE(mode_on(mb::screen_lent));
   }
@@ -265,7 +296,7 @@ TEST_F(Launch, ExecuteProcRefusals) {
   EXPECT_EQ(execute_proc(a, buffer, special_edit_mode), 1);
   file_list.clear();
   EXPECT_EQ(execute_proc(0, buffer, window_pc_mode), 1);
-  EXPECT_EQ(stub_beeps(), (std::vector<std::pair<int, int>>(4, {1000, 100})));
+  EXPECT_EQ(beeps(), std::vector<std::string>(4, "BEEP 1000 100"));
   EXPECT_TRUE(shown_messages().empty());
   EXPECT_TRUE(stubs.recorded("A.EXE").empty());
 }
@@ -309,16 +340,18 @@ TEST_F(Launch, PrintCopiesTheFileToTheMappedPrinter) {
 }
 
 TEST_F(Launch, ViewShowsAFileOrReportsItMissing) {
+  const std::string screen_before = platform::screen_dump_text();
   EXPECT_EQ(view(stubs.path("nothing.txt")), -1);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"popup: Requested File: " + stubs.path("nothing.txt") +
                                                        " was not found!"});
-  EXPECT_TRUE(stub_screen_calls().empty());
+  EXPECT_EQ(platform::screen_dump_text(), screen_before);
+  EXPECT_FALSE(save_slot_held());
   EXPECT_TRUE(stub_viewed_files().empty());
 
   std::string file = stubs.write("seen.txt", "x\n", false);
   EXPECT_EQ(view(file), 0);
   EXPECT_EQ(stub_viewed_files(), std::vector<std::string>{file});
-  EXPECT_FALSE(stub_screen_slot_full());
+  EXPECT_FALSE(save_slot_held());
   EXPECT_EQ(mode.load(), tree_mode);
   EXPECT_EQ(clock_display.load(), 1);
 }
@@ -366,13 +399,13 @@ TEST_F(Launch, GoneEntriesAreRefusedWithTheirMessage) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.command));
     file_list.clear();
     clear_shown_messages();
-    stub_clear_beeps();
+    clear_beeps();
     FileListEntry e;
     e.name = c.name;
     e.fn = c.fn;
     file_list.push_back(e);
     EXPECT_EQ(check_deleted_renamed_proc(c.command, 0), c.result);
-    EXPECT_EQ(stub_beeps().size(), c.result ? 1u : 0u);
+    EXPECT_EQ(beeps().size(), c.result ? 1u : 0u);
     if (c.text) {
       EXPECT_EQ(shown_messages(), std::vector<std::string>{std::string("confirm: ") + c.text});
     } else {

@@ -2,7 +2,6 @@
 // directories and disk columns, and writing the tree from the renderer.
 #include <cstdlib>
 
-#include "organiser/stub_beep.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/stub_tree_screen.h"
 #include "tree/tree_builder.h"
@@ -146,14 +145,15 @@ TEST_F(TreeTest, DiskColumnsInsertAndDelete) {
 }
 
 TEST_F(TreeTest, NoDiskPastTheLastSlot) {
-  stub_clear_beeps();
+  ::setenv("FOLDRIX_BEEP_LOG", file("beeps").c_str(), 1);
   make_tree({{"C:\\", {}}});
   for (int k = 1; k < max_tree_disks; ++k) insert_disk_tree(insert_after_disk, 'D');
   EXPECT_EQ(tree_model().tree_disk_count, max_tree_disks);
-  EXPECT_TRUE(stub_beeps().empty());
+  EXPECT_FALSE(fs::exists(file("beeps")));
   insert_disk_tree(insert_before_disk, 'E');
   EXPECT_EQ(tree_model().tree_disk_count, max_tree_disks);
-  EXPECT_EQ(stub_beeps(), (std::vector<std::pair<int, int>>{{1000, 100}}));
+  EXPECT_EQ(slurp(file("beeps")), "BEEP 1000 100\n");
+  ::unsetenv("FOLDRIX_BEEP_LOG");
 }
 
 TEST_F(TreeTest, ListingWithPrinterStringsAndSizes) {

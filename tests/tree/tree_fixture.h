@@ -15,7 +15,6 @@
 #include "core/mode_bits.h"
 #include "include/window_types.h"
 #include "language/settings.h"
-#include "organiser/stub_screen.h"
 #include "platform/clock.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
