@@ -192,3 +192,55 @@ TEST_F(TreeBuild, ExclusionListCaseDecidesOutOrFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace tree_test;
+
+class TreeBuildWide : public TreeTest {};
+
+// Enough first-level directories that their subtrees are scanned side by
+// side: the tree and its sizes are those of one scan in order.
+TEST_F(TreeBuildWide, SideBySideScanGivesTheSameTree) {
+  fs::path c = dir_ / "c";
+  for (int k = 0; k < 40; ++k) {
+    std::string top = (k % 2 ? "dir" : "Dir") + std::to_string(k);
+    for (int j = 0; j < 3; ++j) {
+      make_file(c / top / ("sub" + std::to_string(j)) / "f.bin", static_cast<size_t>(100 * k + j));
+      fs::create_directories(c / top / ("sub" + std::to_string(j)) / "deep" / "deeper");
+    }
+    make_file(c / top / "own.bin", static_cast<size_t>(1000 + k));
+  }
+  make_file(c / "root.bin", 77);
+  ::setenv("FOLDRIX_DRIVES", ("C=" + c.string()).c_str(), 1);
+  lan_disks_exist_flag = 1;
+  std::string out;
+  set_tree_console([&](int stream, const std::string& t) {
+    if (stream == 1) out += t;
+  });
+  ASSERT_EQ(mktree({"MKTREE"}), 0);
+  set_tree_console(nullptr);
+
+  BuildNode root;
+  root.name_length = 3;
+  int64_t sum = find_dirs(root, "C:\\", nullptr, nullptr, 0, 0);
+  char size[16];
+  set_tree_size(static_cast<double>(sum), size, size_marker_char, 1);
+  root.name = std::string("C:\\") + size;
+  TreeBuildGrid grid;
+  grid.build_next_line = 1;
+  print_dirs(grid, root, -1, 0, false);
+  std::string expected;
+  for (int l = 1; l < grid.build_next_line; ++l) {
+    TreeLine line = grid.line(l);
+    line.set_length(std::max(grid.build_column_used, 21));
+    expected += line.text() + "\n";
+  }
+  ASSERT_GT(grid.build_next_line, 200);
+  size_t body = out.find("\n\n");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(out.substr(body + 2), expected);
+  lan_disks_exist_flag = 0;
+}
+
+}  // namespace
