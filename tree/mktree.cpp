@@ -15,6 +15,7 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/pointer.h"
 #include "core/screen.h"
 #include "core/search_helpers.h"
 #include "core/trace.h"
@@ -233,6 +234,7 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
   } else {
     mode = external_mode;
     mode_set(mb::tree_build_running);
+    DisableMousePtr();
   }
   if (b.background) {
     platform::DosSemWait(check_lan_sem, platform::SEM_INDEFINITE_WAIT);

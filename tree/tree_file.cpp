@@ -18,6 +18,7 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/pointer.h"
 #include "core/screen.h"
 #include "core/trace.h"
 #include "include/loop_results.h"
@@ -484,6 +485,7 @@ int load_tree_file() {
   say_middle(area, std::string(72, ' '), 3, 0);
   show_status("FOLDRIX initialization in progress!  Please Wait...");
   if (mode_on(mb::main_view_hidden)) {
+    update_vx_tree_clock_colors(message_back_color, message_fore_color);
     mode_set(mb::screen_framed);
     clock_display = 1;
   } else {
@@ -634,6 +636,7 @@ int vxtree_display(const std::string& tree_file_name) {
     tree_model().tree_file_path = tree_file_name;
   }
   int result = LOOP_REFRESH;
+  DisableMousePtr();
   while (result == LOOP_REFRESH) {
     mode_set(mb::mouse_pointer_suppressed);
     mode_set(mb::tree_loading);

@@ -34,10 +34,7 @@ class TreeBuild : public TreeTest {
     fs::create_directories(d / "foo");
     fs::create_directories(e / "share");
     ::setenv("FOLDRIX_DRIVES", ("C=" + c.string() + ";D=" + d.string() + ";E=" + e.string() + ":net").c_str(), 1);
-    maketree_exclusion_list.set("[]");
     lan_disks_exist_flag = 1;
-    display_tree_roots_only = 0;
-    roots_first_level_flag = 0;
     // Words beginning with "/" are switches: the tree file is named in the
     // drive form. The builder writes it only after its scan.
     out_ = "C:\\FOLDRIX.DAT";

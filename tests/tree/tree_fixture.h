@@ -134,6 +134,9 @@ class TreeTest : public ::testing::Test {
     memory_conservative_mode = 0;
     num_rows = 25;
     tree_file_fail_writes_after(-1);
+    maketree_exclusion_list.set("[]");
+    display_tree_roots_only = 0;
+    roots_first_level_flag = 0;
     {
       TreeLock lock = lock_tree();
       TreeModel& m = tree_model();
