@@ -57,28 +57,25 @@ TEST(TreeCompression, UncompressedTextIsCopied) {
   EXPECT_EQ(decompress("", 1), "");
 }
 
-class TreeLineReader : public TreeTest {};
+class TreeLineReader : public TreeTest {
+ protected:
+  // Every line vx_ffgets gives for a file of the given bytes.
+  std::vector<std::string> read_all(const std::string& bytes, size_t size) {
+    spit(file("t.txt"), bytes);
+    std::FILE* f = std::fopen(file("t.txt").c_str(), "rb");
+    std::vector<std::string> got;
+    std::string line;
+    while (f && vx_ffgets(line, size, f)) got.push_back(line);
+    if (f) std::fclose(f);
+    return got;
+  }
+};
 
 TEST_F(TreeLineReader, KeepsEveryRealCharacter) {
-  spit(file("t.txt"), "first\r\nsecond\n" + compress("third   \n") + "last-no-newline");
-  std::FILE* f = std::fopen(file("t.txt").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string line;
-  std::vector<std::string> got;
-  while (vx_ffgets(line, 0, f)) got.push_back(line);
-  std::fclose(f);
-  EXPECT_EQ(got, (std::vector<std::string>{"first", "second", "third   ", "last-no-newline"}));
-}
-
-TEST_F(TreeLineReader, ALongLineComesInPiecesWithoutLoss) {
-  spit(file("t.txt"), "abcdefgh\nxy\n");
-  std::FILE* f = std::fopen(file("t.txt").c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::string line;
-  std::vector<std::string> got;
-  while (vx_ffgets(line, 5, f)) got.push_back(line);
-  std::fclose(f);
-  EXPECT_EQ(got, (std::vector<std::string>{"abcd", "efgh", "", "xy"}));
+  EXPECT_EQ(read_all("first\r\nsecond\n" + compress("third   \n") + "last-no-newline", 0),
+            (std::vector<std::string>{"first", "second", "third   ", "last-no-newline"}));
+  // A line longer than the size comes in pieces, none of it lost.
+  EXPECT_EQ(read_all("abcdefgh\nxy\n", 5), (std::vector<std::string>{"abcd", "efgh", "", "xy"}));
 }
 
 TEST_F(TreeLineReader, GrepModeReadsLinesAsTheyAre) {

@@ -89,13 +89,7 @@ TEST_F(TreeLoad, WriterGivesTheFileBackAndCompressedFilesReadAlike) {
   EXPECT_FALSE(mode_on(mb::tree_modified));
   std::string written = slurp(file("FOLDRIX.DAT"));
   // Everything but the roots line (now with usage texts) is as it was.
-  auto lines_of = [](const std::string& s) {
-    std::vector<std::string> v;
-    std::stringstream ss(s);
-    for (std::string l; std::getline(ss, l);) v.push_back(l);
-    return v;
-  };
-  std::vector<std::string> a = lines_of(original), b = lines_of(written);
+  std::vector<std::string> a = split_lines(original), b = split_lines(written);
   ASSERT_EQ(a.size(), b.size());
   for (size_t k = 0; k < a.size(); ++k)
     if (k != 2) {

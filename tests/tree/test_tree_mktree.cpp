@@ -106,13 +106,7 @@ TEST_F(TreeBuild, LoadAndFullRenderGiveTheBuildersText) {
   std::string again = slurp(dir_ / "d" / "again.dat");
   // The roots line carries each disk's usage text instead of the root's
   // size after a re-render; every other byte is the builder's.
-  auto lines = [](const std::string& s) {
-    std::vector<std::string> v;
-    std::stringstream ss(s);
-    for (std::string l; std::getline(ss, l);) v.push_back(l);
-    return v;
-  };
-  std::vector<std::string> a = lines(built), b = lines(again);
+  std::vector<std::string> a = split_lines(built), b = split_lines(again);
   ASSERT_EQ(a.size(), b.size());
   for (size_t k = 0; k < a.size(); ++k) {
     if (k == 2) continue;

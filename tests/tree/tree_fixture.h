@@ -36,6 +36,13 @@ inline void spit(const fs::path& p, const std::string& text) {
   out << text;
 }
 
+inline std::vector<std::string> split_lines(const std::string& s) {
+  std::vector<std::string> v;
+  std::stringstream ss(s);
+  for (std::string l; std::getline(ss, l);) v.push_back(l);
+  return v;
+}
+
 // One directory of a fixture disk: its depth below the root (1 = first
 // level), its name, '+' for a collapsed one, and its size text.
 struct Dir {
