@@ -97,7 +97,7 @@ std::string node_name(const BuildNode& n) {
 }
 
 void set_size_field(BuildNode& n, int64_t size) {
-  char text[16];
+  std::string text;
   set_tree_size(static_cast<double>(std::max<int64_t>(size, 0)), text, size_marker_char, 1);
   n.name = node_name(n) + text;
 }
@@ -426,7 +426,7 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
         size = quick ? find_dirs(root, root_path, &b.done, &b.total, 1, 1) : scan_drive(b, root, root_path);
       }
     }
-    char size_text[16];
+    std::string size_text;
     set_tree_size(static_cast<double>(std::max<int64_t>(size, 0)), size_text, size_marker_char, 1);
     root.name = root_path + size_text;
     b.draw_column(root);

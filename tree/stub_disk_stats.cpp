@@ -11,7 +11,7 @@
 
 int16_t lan_disks_exist_flag = 0;
 
-void set_tree_size(double bytes, char* text, char marker, int padded) {
+void set_tree_size(double bytes, std::string& text, char marker, int padded) {
   char body[32];
   if (bytes <= 0) {
     std::snprintf(body, sizeof body, "%s", padded ? "0.0B" : "0B");
@@ -26,7 +26,7 @@ void set_tree_size(double bytes, char* text, char marker, int padded) {
   std::string s = std::string(1, marker) + body;
   if (s.size() > 7) s.resize(7);
   if (padded && s.size() < 7) s.append(7 - s.size(), ' ');
-  std::memcpy(text, s.c_str(), s.size() + 1);
+  text = s;
 }
 
 void set_decimal(double value, int decimals, char* text) {

@@ -8,7 +8,7 @@
 class TreeLine;
 
 // Directory size text: the marker and at most six characters; padded to 7.
-void set_tree_size(double bytes, char* text, char marker, int padded);
+void set_tree_size(double bytes, std::string& text, char marker, int padded);
 // Decimal text of a non-negative value.
 void set_decimal(double value, int decimals, char* text);
 // The disk's usage text after its root on the roots line: of the tree line

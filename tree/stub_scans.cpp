@@ -59,7 +59,7 @@ int64_t find_dirs(BuildNode& node, const std::string& path, int* done, int* tota
       size = std::max<int64_t>(find_dirs(child, cpath, done, total, 0, 0), 0);
     }
     sum += size;
-    char text[16];
+    std::string text;
     set_tree_size(static_cast<double>(size), text, '\x10', 1);
     child.name += text;
     if (count_progress && done && total) {

@@ -215,7 +215,7 @@ TEST_F(TreeBuildWide, SideBySideScanGivesTheSameTree) {
   BuildNode root;
   root.name_length = 3;
   int64_t sum = find_dirs(root, "C:\\", nullptr, nullptr, 0, 0);
-  char size[16];
+  std::string size;
   set_tree_size(static_cast<double>(sum), size, size_marker_char, 1);
   root.name = std::string("C:\\") + size;
   TreeBuildGrid grid;
