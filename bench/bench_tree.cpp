@@ -1,0 +1,90 @@
+// The tree builder (mktree) on a synthetic tree against
+// `du -s --apparent-size` on the same tree, and loading the tree file it
+// wrote: time and memory per directory.
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "bench/synthetic_tree.h"
+#include "core/mode_bits.h"
+#include "include/loop_results.h"
+#include "include/window_types.h"
+#include "language/settings.h"
+#include "platform/drives.h"
+#include "tree/mktree.h"
+#include "tree/stub_tree_screen.h"
+#include "tree/tree_file.h"
+#include "tree/tree_model.h"
+
+namespace {
+
+double seconds_of(const std::function<void()>& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double best_of(int runs, const std::function<void()>& f) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) best = std::min(best, seconds_of(f));
+  return best;
+}
+
+}  // namespace
+
+int main() {
+  SyntheticTree tree = synthetic_tree(20000, 200000);
+  std::filesystem::path out_dir = std::filesystem::temp_directory_path() / "foldrix-bench-tree";
+  std::filesystem::create_directories(out_dir);
+  // T: holds the tree file; the exclusion list keeps it out of the build.
+  ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root + ";T=" + out_dir.string()).c_str(), 1);
+  platform::reload_drives();
+  mode_bits_reset();
+  maketree_exclusion_list.set("[T:]");
+  set_tree_console([](int, const std::string&) {});
+  const std::string tree_file = "T:\\FOLDRIX.DAT";
+
+  int rc = 0;
+  auto build = [&] { rc |= mktree({"MKTREE", tree_file}); };
+  auto du = [&] {
+    std::string cmd = "du -s --apparent-size '" + tree.root + "' >/dev/null";
+    rc |= std::system(cmd.c_str()) != 0;
+  };
+  build();  // warm the caches for both alike
+  du();
+  double ours = best_of(3, build);
+  double peer = best_of(3, du);
+  std::printf("mktree: ratio %.2f (ours %.3f s, du %.3f s) target 0.60\n", ours / peer, ours, peer);
+
+  display_mode = display_tree;
+  double load = 1e9;
+  size_t bytes = 0;
+  int dirs = 0;
+  for (int k = 0; k < 3; ++k) {
+    {
+      TreeLock lock = lock_tree();
+      release_tree_records();
+      free_tree();
+      tree_model().tree_kept = false;
+    }
+    malloc_trim(0);
+    size_t before = mallinfo2().uordblks;
+    stub_push_tree_screen_result(LOOP_CLOSE);
+    load = std::min(load, seconds_of([&] { vxtree_display(tree_file); }));
+    bytes = mallinfo2().uordblks - before;
+    TreeLock lock = lock_tree();
+    dirs = 0;
+    for (int d = 0; d < tree_model().tree_disk_count; ++d) dirs += tree_model().disk(d).entry_count() - 1;
+  }
+  double per_dir = dirs ? static_cast<double>(bytes) / dirs : 0;
+  std::printf("tree_load: ratio %.2f (ours %.3f s, target 0.100 s) %d directories, %.0f bytes per directory (target 300)\n",
+              load / 0.1, load, dirs, per_dir);
+  bool ok = rc == 0 && dirs == tree.dirs;
+  if (!ok) std::fprintf(stderr, "tree_load: %d directories loaded, %d generated, rc %d\n", dirs, tree.dirs, rc);
+  return ok ? 0 : 1;
+}
