@@ -75,3 +75,27 @@ extern std::atomic<int32_t> thread_sleep;
 
 // Screen size: rows (a setting the profile reads) and columns.
 extern NumSetting screen_columns;
+
+// Drive classes (a letter is looked up in the text), the host disk name, and
+// whether floppy drives are read without being asked for.
+extern TextSetting floppy_drives_list;
+extern TextSetting system_drives_list;
+extern TextSetting net_drives_list;
+extern TextSetting legal_drives_list;
+extern TextSetting main_frame_name;
+extern NumSetting check_floppy_disks_flag;
+
+// Tree view state: the cursor disk and directory, the vertical and
+// horizontal offsets, and the screen rows.
+extern NumSetting cur_disk;
+extern NumSetting cur_dir;
+extern NumSetting v_off;
+extern NumSetting h_off;
+
+// Tree build modes and the statistics gathered while directories are inserted.
+extern NumSetting display_tree_roots_only;
+extern NumSetting get_stats_build_flag;
+
+// The colour of each colour field (field k is setting 118 + k); the normal
+// colours until the profile sets its own.
+extern NumSetting color_table[100];

@@ -1,5 +1,7 @@
 #include "language/settings.h"
 
+#include "language/setting_defaults.h"
+
 NumSetting trace_flag{0};
 NumSetting trace_thread_flag{0};
 NumSetting trace_malloc_only_flag{0};
@@ -28,3 +30,27 @@ NumSetting mouse_delay{200};
 std::atomic<int32_t> thread_sleep{15};
 
 NumSetting screen_columns{80};
+
+TextSetting floppy_drives_list{"A:,B:"};
+TextSetting system_drives_list{"C:,D:"};
+TextSetting net_drives_list{"E:,F:,G:,H:,I:,J:,K:,L:,M:,N:,O:,P:,Q:,R:,S:,T:,U:,V:,W:,X:,Y:,Z:"};
+TextSetting legal_drives_list{"C:,D:,E:,F:,G:,H:,I:,J:,K:,L:,M:,N:,O:,P:,Q:,R:,S:,T:,U:,V:,W:,X:,Y:,Z:"};
+TextSetting main_frame_name{"MF:"};
+NumSetting check_floppy_disks_flag{0};
+
+NumSetting cur_disk{0};
+NumSetting cur_dir{0};
+NumSetting v_off{0};
+NumSetting h_off{0};
+
+NumSetting display_tree_roots_only{0};
+NumSetting get_stats_build_flag{1};
+
+NumSetting color_table[100];
+namespace {
+struct NormalColors {
+  NormalColors() {
+    for (int k = 0; k < 100; ++k) color_table[k] = builtin_color_table[k].normal;
+  }
+} normal_colors;
+}  // namespace
