@@ -76,6 +76,35 @@ extern std::atomic<int32_t> thread_sleep;
 // Screen size: rows (a setting the profile reads) and columns.
 extern NumSetting screen_columns;
 
+// Drive classes (a letter is looked up in the text), the host disk name, and
+// whether floppy drives are read without being asked for.
+extern TextSetting floppy_drives_list;
+extern TextSetting system_drives_list;
+extern TextSetting net_drives_list;
+extern TextSetting legal_drives_list;
+extern TextSetting main_frame_name;
+extern NumSetting check_floppy_disks_flag;
+
+// Tree view state: the cursor disk and directory, the first line shown,
+// the horizontal offset, the leftmost disk shown, the jump position and the
+// lines of the tree window. 32-bit: a disk can hold more directories than
+// 16 bits count.
+extern std::atomic<int32_t> cur_disk;
+extern std::atomic<int32_t> cur_dir;
+extern std::atomic<int32_t> v_off;
+extern std::atomic<int32_t> h_off;
+extern std::atomic<int32_t> left_disk;
+extern std::atomic<int32_t> jump_cur_disk;
+extern std::atomic<int32_t> jump_cur_dir;
+extern std::atomic<int32_t> page_size;
+
+// Tree build modes and the statistics gathered while directories are inserted.
+extern NumSetting display_tree_roots_only;  // next build: 0 full, 1 roots, 2 roots with duplicates
+extern NumSetting get_stats_build_flag;
+
+// The colour of each colour field (field k is setting 118 + k); the normal
+// colours until the profile sets its own.
+extern NumSetting color_table[100];
 
 // The tree file and the tree builder.
 extern TextSetting tree_lst_file_name;
@@ -84,14 +113,11 @@ extern NumSetting tree_compress_flag;
 extern NumSetting max_maketree_line_width;  // initial width of a grid line
 extern NumSetting max_maketree_num_lines;   // initial lines of a build grid
 extern NumSetting display_tree_structure;
-extern NumSetting display_tree_roots_only;  // next build: 0 full, 1 roots, 2 roots with duplicates
 extern NumSetting roots_first_level_flag;   // a roots build also reads the first level
 extern NumSetting background_tree_make_flag;
 extern TextSetting maketree_exclusion_list;
-extern TextSetting main_frame_name;
 extern NumSetting tree_stat;
 extern NumSetting tree_percent;
-extern NumSetting check_floppy_disks_flag;
 extern NumSetting memory_conservative_mode;
 extern NumSetting speed_delete_flag;
 extern TextSetting format_special_char1;

@@ -1,5 +1,7 @@
 #include "language/settings.h"
 
+#include "language/setting_defaults.h"
+
 NumSetting trace_flag{0};
 NumSetting trace_thread_flag{0};
 NumSetting trace_malloc_only_flag{0};
@@ -29,6 +31,33 @@ std::atomic<int32_t> thread_sleep{15};
 
 NumSetting screen_columns{80};
 
+TextSetting floppy_drives_list{"A:,B:"};
+TextSetting system_drives_list{"C:,D:"};
+TextSetting net_drives_list{"E:,F:,G:,H:,I:,J:,K:,L:,M:,N:,O:,P:,Q:,R:,S:,T:,U:,V:,W:,X:,Y:,Z:"};
+TextSetting legal_drives_list{"C:,D:,E:,F:,G:,H:,I:,J:,K:,L:,M:,N:,O:,P:,Q:,R:,S:,T:,U:,V:,W:,X:,Y:,Z:"};
+TextSetting main_frame_name{"MF:"};
+NumSetting check_floppy_disks_flag{0};
+
+std::atomic<int32_t> cur_disk{0};
+std::atomic<int32_t> cur_dir{0};
+std::atomic<int32_t> v_off{0};
+std::atomic<int32_t> h_off{0};
+std::atomic<int32_t> left_disk{0};
+std::atomic<int32_t> jump_cur_disk{-99};
+std::atomic<int32_t> jump_cur_dir{-99};
+std::atomic<int32_t> page_size{0};
+
+NumSetting display_tree_roots_only{0};
+NumSetting get_stats_build_flag{1};
+
+NumSetting color_table[100];
+namespace {
+struct NormalColors {
+  NormalColors() {
+    for (int k = 0; k < 100; ++k) color_table[k] = builtin_color_table[k].normal;
+  }
+} normal_colors;
+}  // namespace
 
 TextSetting tree_lst_file_name{"FOLDRIX.DAT"};
 TextSetting tree_lst_file_oldname{"FOLDRIXO.DAT"};
@@ -36,14 +65,11 @@ NumSetting tree_compress_flag{0};
 NumSetting max_maketree_line_width{514};
 NumSetting max_maketree_num_lines{640};
 NumSetting display_tree_structure{1};
-NumSetting display_tree_roots_only{0};
 NumSetting roots_first_level_flag{0};
 NumSetting background_tree_make_flag{0};
 TextSetting maketree_exclusion_list{"[]"};
-TextSetting main_frame_name{"MF:"};
 NumSetting tree_stat{0};
 NumSetting tree_percent{0};
-NumSetting check_floppy_disks_flag{0};
 NumSetting memory_conservative_mode{0};
 NumSetting speed_delete_flag{0};
 TextSetting format_special_char1{"\x1b&k2S\x1b(10U\x1b&l8D"};

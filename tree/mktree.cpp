@@ -22,7 +22,8 @@
 #include "include/window_types.h"
 #include "language/settings.h"
 #include "tree/stub_disk_stats.h"
-#include "tree/stub_drives.h"
+#include "platform/drives.h"
+#include "tree/drives.h"
 #include "tree/stub_screen.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
@@ -331,15 +332,9 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
     int bit = cur.empty() ? 2 : std::toupper(static_cast<unsigned char>(cur[0])) - 'A';
     if (bit >= 0 && bit < 26) map = 1u << bit;
   } else {
+    // The drive table lists exactly the drives there are.
     uint16_t drive = 0;
     platform::DosQCurDisk(drive, map);
-    int diskettes = 0;
-    int rc = platform::DosDevConfig(&diskettes);
-    if (rc != 0) {
-      if (!b.background) Say_time_confirm_cleanup("Error in DosDevConfig. Return code = " + std::to_string(rc), 3, 2);
-    } else if (diskettes == 1) {
-      map &= ~(1u << 1);
-    }
   }
 
   // 7. The grid.
@@ -510,8 +505,11 @@ void print_dirs(TreeBuildGrid& grid, const BuildNode& node, int depth, int colum
 void make_update_msg_proc(const std::string& percent, const std::string& path) {
   TRACE_FUNC();
   if (mode_on(mb::tree_build_running)) {
-    put_screen(0, 0, 0, percent + "%", message_fore_color, message_back_color);
-    if (!path.empty()) put_screen(0, 0, 0, path.substr(0, 1), message_fore_color, message_back_color);
+    // The percent field of the build's progress box, and the current disk
+    // 21 columns to its left.
+    int row = num_rows / 2 + middle_box_offset;
+    say_position(percent + "%", row, 60);
+    if (!path.empty()) say_position(path.substr(0, 1), row, 39);
   } else if (!percent.empty()) {
     int column = (message_row > 2 || mode_on(mb::main_view_hidden)) ? message_column + 71 : 71;
     say_position(percent, message_row, column);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/threads.h"
-#include "tree/stub_scans.h"
+#include "tree/dir_scans.h"
 #include "tree/tree_builder.h"
 
 // args[0] is the program name ("MKTREE"), then switches (-a -b -c -l -v,

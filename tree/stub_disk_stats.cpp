@@ -74,4 +74,7 @@ void stats_percent_proc(int disk, TreeLine* build_roots_line) {
 }
 
 void display_disk_stat_box_fill(int) {}
+void disk_stats_box_fillonly() {}
+void get_disk_info_proc(int) {}
+void refresh_disk_space_stats(int) {}
 void check_for_lan_disks_exist() {}

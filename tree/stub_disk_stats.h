@@ -15,5 +15,9 @@ void set_decimal(double value, int decimals, char* text);
 // grid, or of the given roots line of a build grid.
 void stats_percent_proc(int disk, TreeLine* build_roots_line = nullptr);
 void display_disk_stat_box_fill(int with_values);
+void disk_stats_box_fillonly();
+// Reads the disk's sizes again (tree window types only).
+void get_disk_info_proc(int disk);
+void refresh_disk_space_stats(int with_roots_line);
 void check_for_lan_disks_exist();
 extern int16_t lan_disks_exist_flag;

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <string>
 
+#include "core/stub_elapsed_counter.h"  // clock_seconds_shown
+
 void vx_main_close();
 void vx_main_close_mode();
 
 extern int16_t message_fore_color;
 extern int16_t message_back_color;
-extern int16_t middle_box_offset;
 extern int16_t message_row;
 extern int16_t message_column;
 
 // The clock line's place and switches.
 extern int16_t clock_row;
 extern int16_t clock_column;
-extern int16_t clock_seconds_shown;
 extern int16_t tree_clock_row;
 extern int16_t tree_clock_column;
 extern int16_t tree_clock_seconds_shown;

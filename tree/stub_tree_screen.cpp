@@ -1,11 +1,13 @@
 // Stand-in for the tree screen until it exists.
 #include "tree/stub_tree_screen.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
 #include "include/key_codes.h"
 #include "include/loop_results.h"
+#include "language/settings.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 
@@ -26,15 +28,16 @@ void tree_display(int, int, int, int) {}
 int tree_move(int, int, int direction, int count, int) {
   TreeLock lock = lock_tree();
   TreeModel& m = tree_model();
-  int before = m.cur_dir;
-  for (int k = 0; k < count; ++k) {
-    if (direction == key::up && m.cur_dir > 0) --m.cur_dir;
-    if (direction == key::down && m.cur_dir + 1 < m.disk(m.cur_disk).entry_count()) ++m.cur_dir;
-  }
-  return count && m.cur_dir == before ? -1 : 0;
+  int before = cur_dir;
+  int last = cur_disk >= 0 && cur_disk < m.tree_disk_count ? m.disk(cur_disk).entry_count() - 1 : 0;
+  int to = direction == key::up ? before - count : (direction == key::down ? before + count : before);
+  cur_dir = std::clamp(to, 0, std::max(last, 0));
+  return count && cur_dir == before ? -1 : 0;
 }
 
 void tree_line_scroll(int, int, int) {}
+void tree_current(int, int, int, int, int) {}
+void redraw_tree_top_line(int) {}
 
 int vxtree_display_screen() {
   int r = LOOP_QUIT;

@@ -89,7 +89,7 @@ void VXTreeDeleteDir(int disk, int index, int shift) {
   TreeDisk& d = m.disk(disk);
   if (index <= 0 || index >= d.entry_count()) return;
   if (speed_delete_flag == 0 && shift) VXTreeShiftVertical(disk, index, -1);
-  if (index == m.cur_dir) tree_move(1, 0, key::up, 1, 0);
+  if (index == cur_dir) tree_move(1, 0, key::up, 1, 0);
   d.entries.erase(d.entries.begin() + index);
 }
 
@@ -111,8 +111,8 @@ void VXTreeShiftVertical(int disk, int start, int n) {
   int count = d.entry_count();
   for (int l = std::max(count + n, 0); l < count && l < lines; ++l) m.lines[static_cast<size_t>(l)].blank_range(s, w);
 
-  if (s - m.h_off >= 0 && s - m.h_off <= 79 && count >= m.v_off)
-    scroll_screen(start - m.v_off + 4, s - m.h_off, num_rows - m.tree_panel_rows - 1, next - m.h_off - 1, -n, key::up);
-  for (int i = m.v_off + m.page_size + n; i < count && i < m.v_off + m.page_size; ++i)
-    tree_line_scroll(i, s - m.h_off, next - m.h_off);
+  if (s - h_off >= 0 && s - h_off <= 79 && count >= v_off)
+    scroll_screen(start - v_off + 4, s - h_off, num_rows - tree_panel_rows - 1, next - h_off - 1, -n, key::up);
+  for (int i = v_off + page_size + n; i < count && i < v_off + page_size; ++i)
+    tree_line_scroll(i, s - h_off, next - h_off);
 }

@@ -29,7 +29,8 @@
 #include "platform/result_codes.h"
 #include "platform/safe_write.h"
 #include "tree/stub_disk_stats.h"
-#include "tree/stub_drives.h"
+#include "platform/drives.h"
+#include "tree/drives.h"
 #include "tree/stub_screen.h"
 #include "tree/stub_tree_screen.h"
 #include "tree/tree_builder.h"
@@ -466,14 +467,14 @@ int load_tree_file() {
   TreeModel& m = tree_model();
   {
     TreeLock lock = lock_tree();
-    m.cur_disk = 0;
-    m.cur_dir = 0;
-    m.v_off = 1;
-    m.h_off = 0;
-    m.left_disk = 0;
+    cur_disk = 0;
+    cur_dir = 0;
+    v_off = 1;
+    h_off = 0;
+    left_disk = 0;
     m.tree_line_count = 0;
-    m.tree_panel_rows = tree_box ? 6 : 0;
-    m.page_size = num_rows - m.tree_panel_rows - 4;
+    tree_panel_rows = tree_box ? 6 : 0;
+    page_size = num_rows - tree_panel_rows - 4;
   }
   set_avail_disks(0);
 
@@ -645,8 +646,8 @@ int vxtree_display(const std::string& tree_file_name) {
     {
       TreeLock lock = lock_tree();
       TreeModel& m = tree_model();
-      m.jump_cur_disk = no_jump_position;
-      m.jump_cur_dir = no_jump_position;
+      jump_cur_disk = no_jump_position;
+      jump_cur_dir = no_jump_position;
       kept = m.tree_kept;
     }
     if (!kept) {

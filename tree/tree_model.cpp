@@ -10,7 +10,7 @@
 #include "language/settings.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
-#include "tree/stub_drives.h"
+#include "platform/drives.h"
 #include "tree/stub_screen.h"
 
 // ---------------------------------------------------------------- cells
@@ -157,6 +157,38 @@ size_t TreeModel::memory_bytes() const {
   return n;
 }
 
+std::atomic<int> tree_panel_rows{6};
+
+int tree_disk_entry_count(int disk) {
+  TreeLock lock = lock_tree();
+  TreeModel& m = tree_model();
+  return disk >= 0 && disk < m.tree_disk_count ? m.disk(disk).entry_count() : 0;
+}
+
+std::string tree_entry_path(int disk, int dir) {
+  TreeLock lock = lock_tree();
+  return dir >= 0 && dir < tree_disk_entry_count(disk) ? tree_model().entry(disk, dir).path : std::string();
+}
+
+void tree_entry_set_level_mark(int disk, int dir, char mark) {
+  TreeLock lock = lock_tree();
+  if (dir >= 0 && dir < tree_disk_entry_count(disk))
+    tree_model().entry(disk, dir).mark = mark == '+' ? tree_cell::plus : tree_cell::dash;
+}
+
+void tree_entry_set_size_text(int disk, int dir, const std::string& text) {
+  TreeLock lock = lock_tree();
+  if (dir >= 0 && dir < tree_disk_entry_count(disk)) tree_model().entry(disk, dir).set_size_text(text);
+}
+
+void tree_disk_clear_sizes(int disk) {
+  TreeLock lock = lock_tree();
+  TreeModel& m = tree_model();
+  if (disk < 0 || disk >= m.tree_disk_count) return;
+  TreeDisk& d = m.disk(disk);
+  d.used = d.total = d.free = 0;
+}
+
 TreeModel& tree_model() {
   static TreeModel model;
   return model;
@@ -238,8 +270,6 @@ void set_avail_disks(int with_tree_drives) {
   uint16_t drive = 0;
   uint32_t map = 0;
   platform::DosQCurDisk(drive, map);
-  int diskettes = 0;
-  if (platform::DosDevConfig(&diskettes) == 0 && diskettes == 1) map &= ~(1u << 1);
   m.available_drive_map = map;
   if (!with_tree_drives) return;
   m.tree_drive_mask = 0;

@@ -11,6 +11,7 @@
 // Everything here is owned by the tree subsystem and guarded by one lock
 // (lock_tree()); background workers take it around every read or write.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -126,17 +127,6 @@ struct TreeModel {
   int tree_line_width = 0;
   bool grid_allocated = false;
 
-  // The view and cursor of the tree screen.
-  int cur_disk = 0;
-  int cur_dir = 0;
-  int v_off = 1;
-  int h_off = 0;
-  int left_disk = 0;
-  int jump_cur_disk = no_jump_position;
-  int jump_cur_dir = no_jump_position;
-  int tree_panel_rows = 0;
-  int page_size = 0;
-
   std::string tree_file_path;  // the tree file being shown
   std::string tree_title;      // header text shown on the tree screen
   bool tree_kept = false;      // the tree stays in memory between passes
@@ -154,6 +144,11 @@ struct TreeModel {
   // Memory the records, entries and grid take, for the benchmark.
   size_t memory_bytes() const;
 };
+
+// Rows of the statistics panel below the tree window (0 without it). The
+// view and cursor (cur_disk, cur_dir, v_off, h_off, left_disk, the jump
+// position, page_size) are profile variables in language/settings.h.
+extern std::atomic<int> tree_panel_rows;
 
 // The one tree; take the lock for every access.
 TreeModel& tree_model();
@@ -181,3 +176,12 @@ void set_vxtree_display(int set, int ignored, int row, int column, int seconds_s
 // True when a root path names the host disk (its first two characters are
 // those of main_frame_name).
 bool is_host_disk_root(const std::string& root_path);
+
+// Short locked accessors for code outside the tree model.
+int tree_disk_entry_count(int disk);
+std::string tree_entry_path(int disk, int dir);
+// '+' or the line character 196 (any other mark).
+void tree_entry_set_level_mark(int disk, int dir, char mark);
+void tree_entry_set_size_text(int disk, int dir, const std::string& text);
+// A disk whose sizes cannot be had: used, total and free become 0.
+void tree_disk_clear_sizes(int disk);

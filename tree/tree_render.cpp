@@ -126,7 +126,7 @@ int rebuild_tree_locked(const std::string& file, int kind, int printer) {
 
   int c = 0, total = 0;
   for (int d = 0; d < m.tree_disk_count; ++d) {
-    if (kind == rebuild_all_disks || d == m.cur_disk) {
+    if (kind == rebuild_all_disks || d == cur_disk) {
       m.disk(d).start_column = kind == rebuild_all_disks ? c : total;
       int w = render_disk(m, work, d, c, kind == rebuild_all_disks);
       if (kind == rebuild_all_disks) m.disk(d).column_width = w;
@@ -155,10 +155,10 @@ int rebuild_tree_locked(const std::string& file, int kind, int printer) {
   }
 
   // The current disk's column.
-  TreeDisk& disk = m.disk(m.cur_disk);
+  TreeDisk& disk = m.disk(cur_disk);
   int change = m.disk_width_change;
-  if (change != 0 && m.cur_disk + 1 < m.tree_disk_count) {
-    int to = m.disk(m.cur_disk + 1).start_column;
+  if (change != 0 && cur_disk + 1 < m.tree_disk_count) {
+    int to = m.disk(cur_disk + 1).start_column;
     int from = to - change;
     for (int l = 0; l < count; ++l) {
       TreeLine& line = m.lines[static_cast<size_t>(l)];
@@ -166,7 +166,7 @@ int rebuild_tree_locked(const std::string& file, int kind, int printer) {
       VXStrOverLapCpy(line, to, from);
     }
   }
-  bool last = m.cur_disk == m.tree_disk_count - 1;
+  bool last = cur_disk == m.tree_disk_count - 1;
   int w = last ? disk.column_width - 2 : disk.column_width;
   for (int l = 1; l < disk.entry_count(); ++l) {
     std::vector<TreeCell> cells = work.line(l).cells(0, w);
@@ -197,14 +197,14 @@ void update_disk_maxwidth() {
   TRACE_FUNC();
   TreeLock lock = lock_tree();
   TreeModel& m = tree_model();
-  if (m.cur_disk < 0 || m.cur_disk >= m.tree_disk_count) return;
-  TreeDisk& disk = m.disk(m.cur_disk);
+  if (cur_disk < 0 || cur_disk >= m.tree_disk_count) return;
+  TreeDisk& disk = m.disk(cur_disk);
   int w = 21;
   for (const TreeDirEntry& e : disk.entries) w = std::max(w, e.name_column + e.name_length + 8);
   m.disk_width_change = w - disk.column_width;
   disk.column_width = w;
   if (m.disk_width_change != 0)
-    for (int k = m.cur_disk + 1; k <= m.tree_disk_count; ++k)
+    for (int k = cur_disk + 1; k <= m.tree_disk_count; ++k)
       m.disk(k).start_column = m.disk(k - 1).start_column + m.disk(k - 1).column_width;
 }
 
@@ -227,7 +227,7 @@ int insert_disk_tree(int command, char letter) {
     platform::DosBeep(1000, 100);
     return 0;
   }
-  int b = command == insert_after_disk ? m.cur_disk + 1 : m.cur_disk;
+  int b = command == insert_after_disk ? cur_disk + 1 : cur_disk.load();
   b = std::clamp(b, 0, m.tree_disk_count);
   for (int k = m.tree_disk_count; k > b; --k) m.disk(k) = std::move(m.disk(k - 1));
   TreeDisk& disk = m.disk(b);
@@ -256,11 +256,11 @@ int delete_disk_tree() {
   TRACE_FUNC();
   TreeLock lock = lock_tree();
   TreeModel& m = tree_model();
-  if (m.tree_disk_count <= 0 || m.cur_disk < 0 || m.cur_disk >= m.tree_disk_count) return 0;
-  m.disk(m.cur_disk).entries.clear();
+  if (m.tree_disk_count <= 0 || cur_disk < 0 || cur_disk >= m.tree_disk_count) return 0;
+  m.disk(cur_disk).entries.clear();
   int old_count = m.tree_disk_count;
   --m.tree_disk_count;
-  for (int k = m.cur_disk; k < m.tree_disk_count; ++k) m.disk(k) = std::move(m.disk(k + 1));
+  for (int k = cur_disk; k < m.tree_disk_count; ++k) m.disk(k) = std::move(m.disk(k + 1));
   for (int k = m.tree_disk_count; k <= old_count; ++k) m.disk(k) = TreeDisk{};
   m.disk(m.tree_disk_count).start_column = m.tree_line_width - 1;
   return 0;

@@ -93,10 +93,10 @@ TEST_F(TreeTest, DeletingASiblingFixesTheConnectors) {
   make_tree({{"C:\\", {{1, "A"}, {2, "A1"}, {1, "B"}}}, {"D:\\", {{1, "X"}}}});
   {
     TreeLock lock = lock_tree();
-    tree_model().cur_dir = 3;
+    cur_dir = 3;
   }
   VXTreeDeleteDir(0, 3, 1);
-  EXPECT_EQ(tree_model().cur_dir, 2);  // the cursor moved up off the removed line
+  EXPECT_EQ(cur_dir, 2);  // the cursor moved up off the removed line
   // The shift blanked the removed line at once; the bar under A stays until
   // the re-render.
   EXPECT_EQ(grid_line(3), "");
@@ -135,7 +135,7 @@ TEST_F(TreeTest, DiskColumnsInsertAndDelete) {
   EXPECT_EQ(grid_at(0, 21, 4), "E:\\\u25BA");
   {
     TreeLock lock = lock_tree();
-    tree_model().cur_disk = 1;
+    cur_disk = 1;
   }
   delete_disk_tree();
   rebuild_tree("", rebuild_all_disks, 0);

@@ -91,8 +91,8 @@ inline void make_tree(const std::vector<Disk>& disks) {
     }
   }
   m.disk(m.tree_disk_count) = TreeDisk{};
-  m.cur_disk = 0;
-  m.cur_dir = 0;
+  cur_disk = 0;
+  cur_dir = 0;
   m.tree_line_count = 1;
   m.lines.assign(1, TreeLine(0));
   m.grid_allocated = true;
