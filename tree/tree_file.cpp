@@ -30,6 +30,8 @@
 #include "platform/safe_write.h"
 #include "tree/stub_disk_stats.h"
 #include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "tree/drives.h"
 #include "tree/stub_screen.h"
 #include "tree/stub_tree_screen.h"
@@ -157,38 +159,18 @@ bool vx_ffgets(std::string& line, size_t size, std::FILE* file) {
 
 // ---------------------------------------------------------------- safe writes
 
-namespace {
-std::atomic<long long> fail_after_bytes{-1};
-std::atomic<long long> bytes_written{0};
-
-int os_code(int err) {
-  switch (err) {
-    case ENOSPC: return rc_os::DISK_FULL;
-    case EACCES:
-    case EPERM:
-    case EROFS: return rc_os::ACCESS_DENIED;
-    case ENOENT: return rc_os::PATH_NOT_FOUND;
-    case EMFILE: return rc_os::TOO_MANY_OPEN_FILES;
-    default: return rc_os::WRITE_FAULT;
-  }
-}
-}  // namespace
-
-void tree_file_fail_writes_after(long long bytes) {
-  bytes_written = 0;
-  fail_after_bytes = bytes;
-}
-
 bool TreeFileWriter::open(const std::string& drive_path) {
   abandon();
   error_ = 0;
   final_path_ = platform::host_path(drive_path);
   size_t slash = final_path_.rfind('/');
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : final_path_.substr(0, slash));
-  struct stat st;
-  if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(dir.c_str(), W_OK) != 0 ||
-      (::stat(final_path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-    error_ = os_code(errno ? errno : EACCES);
+  platform::FileStat st;
+  int err = platform::file_system().stat(dir, true, st);
+  if (err == 0 && !S_ISDIR(st.mode)) err = ENOTDIR;
+  if (err == 0 && platform::file_system().stat(final_path_, true, st) == 0 && S_ISDIR(st.mode)) err = EISDIR;
+  if (err) {
+    error_ = platform::os2_error(err);
     return false;
   }
   open_ = true;
@@ -200,13 +182,7 @@ bool TreeFileWriter::write(std::string_view data) {
     if (!error_) error_ = rc_os::WRITE_FAULT;
     return false;
   }
-  long long limit = fail_after_bytes.load();
-  if (limit >= 0 && bytes_written.load() + static_cast<long long>(data.size()) > limit) {
-    error_ = rc_os::DISK_FULL;
-    return false;
-  }
   contents_.append(data);
-  bytes_written += static_cast<long long>(data.size());
   return true;
 }
 
@@ -214,10 +190,10 @@ int TreeFileWriter::commit() {
   if (!open_) return error_ ? error_ : rc_os::WRITE_FAULT;
   open_ = false;
   if (!error_) {
-    struct stat st;
-    mode_t perm = ::stat(final_path_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    platform::FileStat st;
+    mode_t perm = platform::file_system().stat(final_path_, true, st) == 0 ? (st.mode & 07777) : 0644;
     int err = platform::write_file_atomically(final_path_, contents_, perm);
-    if (err) error_ = os_code(err);
+    if (err) error_ = platform::os2_error(err);
   }
   contents_.clear();
   contents_.shrink_to_fit();
@@ -231,7 +207,7 @@ void TreeFileWriter::abandon() {
 
 int copy_tree_file(const std::string& from_drive_path, const std::string& to_drive_path) {
   std::FILE* in = std::fopen(platform::host_path(from_drive_path).c_str(), "rb");
-  if (!in) return os_code(errno);
+  if (!in) return platform::os2_error(errno);
   TreeFileWriter out;
   if (!out.open(to_drive_path)) {
     std::fclose(in);

@@ -50,10 +50,6 @@ class TreeFileWriter {
   int error_ = 0;
 };
 
-// Test hook: every tree file write fails once `bytes` bytes were written
-// through TreeFileWriter (-1: never). Counts over all writers.
-void tree_file_fail_writes_after(long long bytes);
-
 // The tree screen: loads the tree (unless kept) and runs the screen passes
 // while they answer LOOP_REFRESH.
 int vxtree_display(const std::string& tree_file_name);

@@ -172,12 +172,12 @@ TEST_F(TreeTest, StoringThroughTheRendererKeepsTheOldFileOnFailure) {
   spit(file("FOLDRIX.DAT"), "previous tree\n");
   std::vector<std::string> errors;
   set_tree_console([&](int stream, const std::string& t) { errors.push_back(std::to_string(stream) + t); });
-  tree_file_fail_writes_after(100);
+  no_space_after(100);
   EXPECT_EQ(rebuild_tree("T:\\FOLDRIX.DAT", rebuild_all_disks, 0), -1);
   set_tree_console(nullptr);
   EXPECT_EQ(slurp(file("FOLDRIX.DAT")), "previous tree\n");
   EXPECT_EQ(errors, (std::vector<std::string>{"2Error writing file: "}));
-  tree_file_fail_writes_after(-1);
+  platform::set_file_system(nullptr);
   EXPECT_EQ(rebuild_tree("T:\\FOLDRIX.DAT", rebuild_all_disks, 0), 0);
   EXPECT_EQ(slurp(file("FOLDRIX.DAT")).substr(0, 8), "2   23  ");
 

@@ -98,16 +98,16 @@ TEST_F(TreeTest, HeaderLineLayout) {
 
 TEST_F(TreeTest, SafeWriterKeepsTheOldFileOnFailure) {
   spit(file("x.dat"), "old contents\n");
-  tree_file_fail_writes_after(5);
+  no_space_after(5);
   {
     TreeFileWriter w;
     ASSERT_TRUE(w.open("T:\\x.dat"));
     EXPECT_TRUE(w.write("new"));
-    EXPECT_FALSE(w.write("er contents\n"));
-    EXPECT_NE(w.commit(), 0);
+    EXPECT_TRUE(w.write("er contents\n"));
+    EXPECT_EQ(w.commit(), 112);
   }
   EXPECT_EQ(slurp(file("x.dat")), "old contents\n");
-  tree_file_fail_writes_after(-1);
+  platform::set_file_system(nullptr);
   {
     TreeFileWriter w;
     ASSERT_TRUE(w.open("T:\\x.dat"));

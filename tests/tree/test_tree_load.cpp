@@ -158,7 +158,7 @@ TEST_F(TreeLoad, FailedWriteKeepsTheFileAndTheModifiedFlag) {
   spit(file("FOLDRIX.DAT"), original);
   ASSERT_EQ(load(), LOOP_CLOSE);
   mode_set(mb::tree_modified);
-  tree_file_fail_writes_after(100);
+  no_space_after(100);
   VXTreeOutputProc();
   EXPECT_EQ(slurp(file("FOLDRIX.DAT")), original);
   EXPECT_TRUE(mode_on(mb::tree_modified));

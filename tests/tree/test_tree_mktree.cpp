@@ -142,7 +142,7 @@ TEST_F(TreeBuild, LoadAndFullRenderGiveTheBuildersText) {
 
 TEST_F(TreeBuild, FailedWriteLeavesTheOldTreeFile) {
   spit(out_file_, "the previous tree file\n");
-  tree_file_fail_writes_after(300);
+  no_space_after(300);
   clear_shown_messages();
   EXPECT_EQ(mktree({"MKTREE", out_}), -1);
   EXPECT_EQ(slurp(out_file_), "the previous tree file\n");

@@ -16,6 +16,7 @@
 #include "include/window_types.h"
 #include "language/settings.h"
 #include "platform/clock.h"
+#include "platform/faulty_file_system.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 #include "tree/tree_render.h"
@@ -140,7 +141,6 @@ class TreeTest : public ::testing::Test {
     tree_percent = 0;
     memory_conservative_mode = 0;
     num_rows = 25;
-    tree_file_fail_writes_after(-1);
     maketree_exclusion_list.set("[]");
     display_tree_roots_only = 0;
     roots_first_level_flag = 0;
@@ -154,13 +154,20 @@ class TreeTest : public ::testing::Test {
     tree_lst_file_oldname.set("T:\\FOLDRIXO.DAT");
   }
   void TearDown() override {
-    tree_file_fail_writes_after(-1);
+    platform::set_file_system(nullptr);
     platform::set_clock(nullptr);
     fs::remove_all(dir_);
   }
   fs::path file(const std::string& name) const { return dir_ / name; }
+  // From now on every write fails once `bytes` have been written in all.
+  void no_space_after(int64_t bytes) {
+    faults_.clear();
+    faults_.no_space_after(bytes);
+    platform::set_file_system(&faults_);
+  }
 
   fs::path dir_;
+  platform::FaultyFileSystem faults_;
   platform::VirtualClock clock_{1735732800};  // Wed Jan  1 12:00:00 2025 UTC
 };
 
