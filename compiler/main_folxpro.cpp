@@ -1,7 +1,4 @@
 // FOLXPRO: compiles the text profile into the compiled profile.
-#include <cstdio>
+#include "compiler/folxpro_program.h"
 
-int main(int, char**) {
-  std::puts("FOLXPRO Ver: 1.00");
-  return 0;
-}
+int main(int argc, char** argv) { return folxpro::folxpro_main(argc, argv); }

@@ -53,6 +53,28 @@ extern NumSetting show_file_contents_flag;
 extern NumSetting n_queue;
 extern NumSetting sort_dir;
 extern TextSetting prm_file_name;
+// Programs and files that outside-program launching uses.
+extern TextSetting help_file_name;
+extern TextSetting editor_file_name;
+extern TextSetting tiny_editor_file_name;
+extern TextSetting printer_port;
+// Rows of the screen (set from the video mode at start and by mode changes).
+extern NumSetting num_rows;
+
+// Colour fields the screen primitives read (normal colours).
+extern NumSetting list_screen_back_color;
+extern NumSetting tree_back_color;
+extern NumSetting tree_fore_color;
+// Keyboard and mouse.
+extern NumSetting upcase;          // lower-case letters typed become upper case
+extern NumSetting mouseasciimode;  // the mouse pointer is shown
+extern NumSetting mouseenabled;    // 1 on, 0 off, 9999 no mouse
+extern NumSetting mouse_delay;     // double-click window, milliseconds
+// Pause between polls of the input, clock and blanker threads (ms; 32-bit).
+extern std::atomic<int32_t> thread_sleep;
+
+// Screen size: rows (a setting the profile reads) and columns.
+extern NumSetting screen_columns;
 
 // Drive classes (a letter is looked up in the text), the host disk name, and
 // whether floppy drives are read without being asked for.
@@ -69,7 +91,6 @@ extern NumSetting cur_disk;
 extern NumSetting cur_dir;
 extern NumSetting v_off;
 extern NumSetting h_off;
-extern NumSetting num_rows;
 
 // Tree build modes and the statistics gathered while directories are inserted.
 extern NumSetting display_tree_roots_only;

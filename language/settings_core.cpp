@@ -14,6 +14,22 @@ NumSetting show_file_contents_flag{0};
 NumSetting n_queue{10};
 NumSetting sort_dir{0};
 TextSetting prm_file_name{"FOLDRIX.PRM"};
+TextSetting help_file_name{"FOLDRIX.HLP"};
+TextSetting editor_file_name{"EPM.EXE"};
+TextSetting tiny_editor_file_name{"T2.EXE"};
+TextSetting printer_port{"LPT1"};
+NumSetting num_rows{25};
+
+NumSetting list_screen_back_color{0};
+NumSetting tree_back_color{11};
+NumSetting tree_fore_color{12};
+NumSetting upcase{1};
+NumSetting mouseasciimode{1};
+NumSetting mouseenabled{1};
+NumSetting mouse_delay{200};
+std::atomic<int32_t> thread_sleep{15};
+
+NumSetting screen_columns{80};
 
 TextSetting floppy_drives_list{"A:,B:"};
 TextSetting system_drives_list{"C:,D:"};
@@ -26,7 +42,6 @@ NumSetting cur_disk{0};
 NumSetting cur_dir{0};
 NumSetting v_off{0};
 NumSetting h_off{0};
-NumSetting num_rows{25};
 
 NumSetting display_tree_roots_only{0};
 NumSetting get_stats_build_flag{1};

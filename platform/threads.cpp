@@ -158,17 +158,31 @@ void InputPipe::write(const InputRecord& r) {
 
 bool InputPipe::read(InputRecord& r, int64_t ms) {
   std::unique_lock<std::mutex> lock(m_);
-  if (!wait_on(cv_, lock, ms, [&] { return !q_.empty(); })) return false;
+  ++waiting_;
+  bool got = wait_on(cv_, lock, ms, [&] { return !q_.empty(); });
+  --waiting_;
+  if (!got) return false;
   r = q_.front();
   q_.pop_front();
   return true;
 }
 
-bool InputPipe::try_read(InputRecord& r) { return read(r, 0); }
+bool InputPipe::try_read(InputRecord& r) {
+  std::lock_guard<std::mutex> lock(m_);
+  if (q_.empty()) return false;
+  r = q_.front();
+  q_.pop_front();
+  return true;
+}
 
 void InputPipe::discard() {
   std::lock_guard<std::mutex> lock(m_);
   q_.clear();
+}
+
+bool InputPipe::reader_waiting_on_empty() const {
+  std::lock_guard<std::mutex> lock(m_);
+  return waiting_ > 0 && q_.empty();
 }
 
 size_t InputPipe::size() const {

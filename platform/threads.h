@@ -93,11 +93,16 @@ class InputPipe {
   // Drops every record waiting in the pipe.
   void discard();
   size_t size() const;
+  // True while a reader waits and nothing is in the pipe: the program wants
+  // input. Seen under the pipe's lock, so a record being taken never counts
+  // as waiting.
+  bool reader_waiting_on_empty() const;
 
  private:
   mutable std::mutex m_;
   std::condition_variable cv_;
   std::deque<InputRecord> q_;
+  int waiting_ = 0;
 };
 
 InputPipe& input_pipe();

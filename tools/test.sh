@@ -8,3 +8,5 @@ cmake -S "$top" -B "$build" -DFOLDRIX_WERROR=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest -j"$(nproc)" --output-on-failure --timeout 300
+# The profile compiler under the fuzzer (AddressSanitizer), briefly.
+bash "$top/tests/compiler/fuzz/run.sh" "$build/fuzz"

@@ -1,0 +1,129 @@
+// FOLXPRO's program: file names, status row, compile, safe write.
+#include "folxpro_program.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/terminal.h"
+#include "profile_compiler.h"
+
+namespace folxpro {
+
+namespace {
+
+bool write_all(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool on_terminal() { return !platform::headless() && ::isatty(STDOUT_FILENO); }
+
+// Yellow (14) on blue (1) at row, column (both from 0).
+void put_row_text(int row, int column, const std::string& text) {
+  std::fprintf(stdout, "\x1b[%d;%dH\x1b[93;44m%s\x1b[0m", row + 1, column + 1, text.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int write_pro_file(const std::string& path, const pro::CompiledProfile& p) {
+  const std::vector<uint8_t> bytes = pro::encode_compiled_profile(p);
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0 && errno != EEXIST) return -1;
+  }
+  if (fd < 0) return -1;
+  bool ok = write_all(fd, bytes.data(), bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok ? 0 : -1;
+}
+
+std::string find_without_case(const std::string& name) {
+  DIR* d = ::opendir(".");
+  if (!d) return name;
+  std::string found;
+  while (const dirent* e = ::readdir(d)) {
+    if (name == e->d_name) {
+      found = name;
+      break;
+    }
+    if (found.empty() && ::strcasecmp(name.c_str(), e->d_name) == 0) found = e->d_name;
+  }
+  ::closedir(d);
+  return found.empty() ? name : found;
+}
+
+void show_status(int column, const std::string& text) {
+  if (on_terminal()) put_row_text(2, column, text);
+}
+
+void show_compiler_message(const std::string& text) {
+  if (on_terminal()) {
+    put_row_text(2, 0, std::string(80, ' '));
+    put_row_text(2, 0, text);
+    // The cursor goes to the message's row; the line feed keeps a prompt
+    // that follows from covering it.
+    std::fputs("\x1b[3;1H\n", stdout);
+    std::fflush(stdout);
+    return;
+  }
+  std::fputs(text.c_str(), stderr);
+  if (text.empty() || text.back() != '\n') std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+int folxpro_main(int argc, char** argv) {
+  const std::string def_name = argc > 1 ? argv[1] : find_without_case("foldrix.def");
+  const std::string pro_name = argc > 2 ? argv[2] : find_without_case("foldrix.pro");
+  show_status(3, "FOLXPRO is executing.....Please wait!");
+
+  std::FILE* f = std::fopen(platform::host_path(def_name).c_str(), "r");
+  if (!f) {
+    show_compiler_message("Can't open " + def_name);
+    return -1;
+  }
+  show_status(1, "  FOLXPRO is reading data.....Please wait!" + std::string(35, ' '));
+  FileInput in(f);
+  CompilerHooks hooks;
+  hooks.message = [](const std::string& m) {
+    std::fputs(m.c_str(), stderr);
+    std::fflush(stderr);
+  };
+  hooks.pause = [](int ms) { platform::clock().sleep_ms(ms); };
+  auto compiler = std::make_unique<ProfileCompiler>(in, std::move(hooks));
+  const int status = compiler->compile_definitions();
+  std::fclose(f);
+  if (status != compile_done) return status;
+
+  show_status(1, "  FOLXPRO is writing data.....Please wait!" + std::string(35, ' '));
+  if (write_pro_file(platform::host_path(pro_name), compiler->compiled()) != 0) {
+    show_compiler_message("Can't open " + pro_name + "\n");
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace folxpro

@@ -1,0 +1,91 @@
+#pragma once
+// The input threads and the key readers: keys and mouse events reach the
+// program through the keyboard and mouse threads, which hand each record
+// either to the input pipe (while a key reader waits) or to key_slot.
+#include <atomic>
+#include <cstdint>
+
+#include "core/pointer.h"
+#include "include/input_record.h"
+#include "platform/mouse.h"
+#include "platform/threads.h"
+
+// One pending key for code that does not read the pipe (long operations look
+// for Escape there); -1 empty. Every key reader empties it when it returns.
+extern std::atomic<int16_t> key_slot;
+// Keyboard ownership: clear = the keyboard thread may poll. Code that lends
+// the keyboard to a child or reads it itself holds it set; the keyboard
+// thread itself only waits for it.
+extern platform::RamSem kbd_sem;
+// Handshake with the mouse thread when the mouse is switched on or off.
+extern platform::RamSem mouse_sem;
+// The keyboard thread polls only while this is 1.
+extern std::atomic<int16_t> kbd_thread_enabled;
+
+// Thread start-up: keyboard thread, input pipe and mouse thread; the clock
+// thread (and clock_enabled); the date and blanker threads and one thread
+// that ends at once.
+void start_input_threads();
+void start_clock_thread();
+void start_timer_threads();
+void VXKbdThread(const std::atomic<bool>& stop);
+void VXMouseThread(const std::atomic<bool>& stop);
+void empty_thread();
+
+// The next key's program offset (0 never: unbound keys beep and are
+// skipped), or the key code itself in raw_key_mode.
+int command();
+// The next key code.
+int KbdIn();
+
+// Switching the mouse on and off through the mouse thread.
+void VXEnableMouse();
+int VXDisableMouse();  // 0, or -1 when the mouse was off or absent
+
+// Stops every thread at close-down.
+void VXCloseMouseKeyBoard();
+// Keyboard repeat rate, 0 (slowest) .. 15 (fastest).
+void speed_cursor(int speed);
+
+// Changes pipe_mode while holding kbd_sem, so that the keyboard thread sees
+// either the old or the new delivery rule. The caller does not hold kbd_sem.
+void pipe_mode_under_kbd_sem(bool on);
+
+// The pieces of the threads, also used by the tests.
+
+// With upcase on, a..z become A..Z.
+int16_t upcase_key(int16_t code);
+// The slot rules: a pending Escape stays; while SHOW ALL or a grep gathers,
+// every key but Escape is stored as Enter and a pending Enter stays.
+void key_slot_store(int16_t code);
+// Where the keyboard thread puts a key it read.
+void kbd_deliver_key(int16_t code);
+// Where the mouse thread puts a record it built.
+void mouse_deliver_record(const InputRecord& record);
+// Whether the program now waits for a key (the pacing of scripted input).
+bool input_wanted();
+
+// One poll of the keyboard thread: 1 a key was read, 0 none, -1 kbd_sem
+// could not be had.
+int kbd_thread_turn();
+
+// The record building of the mouse thread: the last event (button state and
+// time), the last pointer place and the two button-down flags.
+class MouseTracker {
+ public:
+  // One turn: an event (time non-zero) or none. The record to deliver has
+  // code 0 when there is nothing to deliver.
+  InputRecord turn(const platform::MouEventInfo& event, int mouse_delay_ms);
+  void place(int row, int column);
+
+ private:
+  uint16_t last_state_ = 0;
+  uint32_t last_time_ = 0;  // 0: no click to pair with
+  uint8_t row_ = 0;
+  uint8_t column_ = 0;
+  bool button1_down_ = false;
+  bool button2_down_ = false;
+};
+// One turn of the mouse thread: reads the event queue without waiting and
+// delivers the record.
+void mouse_thread_turn(MouseTracker& tracker);

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# The frame in a real 80x25 terminal (tmux): the box characters and the title
+# on row 0; a resized terminal is redrawn; Ctrl-C is only a key; F3 ends the
+# program with 0, and after it (and after a crash signal) the terminal is as
+# it was.
+set -u
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "SKIP: tmux is not installed"
+  exit 0
+fi
+: "${FOLDRIX_BIN:?}"
+export LANG=C.UTF-8
+# For sanitizer builds: the terminal library's own lasting cache is no leak.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
+work=$(mktemp -d)
+sock="foldrix-e2e-$$"
+tm() { tmux -u -L "$sock" -f /dev/null "$@"; }
+trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- pane:"
+  tm capture-pane -p -t fx 2>/dev/null
+  exit 1
+}
+# wait_for CONDITION: up to 10 seconds.
+wait_for() {
+  local n=0
+  while [ $n -lt 100 ]; do
+    eval "$1" && return 0
+    sleep 0.1
+    n=$((n + 1))
+  done
+  return 1
+}
+flag() { tm display -p -t fx "#{$1}"; }
+repeat() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
+
+# start_session NAME: FOLDRIX in a fresh 80x25 pane; the shell around it
+# records the terminal modes before and after, and the exit code.
+start_session() {
+  rm -f "$work/rc" "$work/stty.before" "$work/stty.after"
+  cat > "$work/run.sh" <<EOS
+ulimit -c 0
+stty -a > "$work/stty.before"
+TERM=xterm-256color "$FOLDRIX_BIN"
+echo "\$?" > "$work/rc"
+stty -a > "$work/stty.after"
+exec sleep 60
+EOS
+  tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
+  wait_for 'tm capture-pane -p -t fx | head -1 | grep -q "FOLDRIX Ver: 1.00"' || fail "the title never appeared"
+}
+check_restored() {
+  wait_for '[ -s "$work/rc" ]' || fail "the program did not end"
+  [ "$(cat "$work/rc")" = "$1" ] || fail "exit code $(cat "$work/rc"), expected $1"
+  wait_for '[ -s "$work/stty.after" ]' || fail "no terminal modes after the end"
+  cmp -s "$work/stty.before" "$work/stty.after" ||
+    { diff "$work/stty.before" "$work/stty.after"; fail "terminal modes not restored"; }
+  [ "$(flag alternate_on)" = 0 ] || fail "still on the alternate screen"
+  [ "$(flag mouse_sgr_flag)" = 0 ] || fail "mouse reporting left on"
+  [ "$(flag mouse_button_flag)" = 0 ] || fail "mouse button reporting left on"
+  [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden"
+}
+
+start_session
+pane=$(tm capture-pane -p -t fx)
+row0=$(sed -n 1p <<< "$pane")
+want0="┌$(repeat ─ 30) FOLDRIX Ver: 1.00 $(repeat ─ 29)┐"
+[ "$row0" = "$want0" ] || fail "row 0 is '$row0'"
+[ "$(sed -n 2p <<< "$pane")" = "│$(repeat ' ' 78)│" ] || fail "row 1 is not the sides of the frame"
+[ "$(sed -n 25p <<< "$pane")" = "└$(repeat ─ 78)┘" ] || fail "row 24 is not the bottom of the frame"
+[ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
+[ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting not on"
+[ "$(flag mouse_button_flag)" = 1 ] || fail "button-motion mouse reporting not on"
+
+# A smaller terminal and back: the whole frame is drawn again.
+tm resize-window -t fx -x 50 -y 15
+sleep 0.3
+tm resize-window -t fx -x 80 -y 25
+wait_for '[ "$(tm capture-pane -p -t fx | sed -n 25p)" = "└$(repeat ─ 78)┘" ]' || fail "not redrawn after a resize"
+[ "$(tm capture-pane -p -t fx | sed -n 1p)" = "$want0" ] || fail "row 0 not redrawn after a resize"
+
+tm send-keys -t fx C-c
+sleep 0.3
+[ ! -e "$work/rc" ] || fail "Ctrl-C ended the program"
+tm send-keys -t fx F3
+check_restored 0
+tm kill-session -t fx
+
+for sig in TERM SEGV; do
+  start_session
+  shell=$(tm display -p -t fx '#{pane_pid}')
+  pid=$(cat /proc/"$shell"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m1 .)
+  [ -n "$pid" ] || fail "no program process under the pane"
+  kill -s "$sig" "$pid"
+  case $sig in TERM) code=143 ;; SEGV) code=139 ;; esac
+  check_restored "$code"
+  tm kill-session -t fx
+done
+echo "PASS"
