@@ -294,6 +294,22 @@ std::string host_of(const Drive& d, const std::vector<std::string>& names) {
   return host;
 }
 
+// The drive and the names a program path stands for, with "." and ".."
+// worked out against the drive's current directory; 0 or 15.
+int split_locked(const State& s, const std::string& path, char& letter, std::vector<std::string>& names) {
+  letter = s.current;
+  std::string rest = path;
+  if (path.size() >= 2 && path[1] == ':' && std::isalpha((unsigned char)path[0])) {
+    letter = char(std::toupper((unsigned char)path[0]));
+    rest = path.substr(2);
+  }
+  if (!drive_locked(s, letter)) return rc_os::INVALID_DRIVE;
+  names.clear();
+  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) apply_names(names, s.cur_dir[letter - 'A']);
+  apply_names(names, rest);
+  return 0;
+}
+
 }  // namespace
 
 std::vector<Drive> drive_list() {
@@ -342,9 +358,17 @@ std::string program_name(const std::string& name) {
 }
 
 std::string linux_name(const std::string& name) {
-  std::string out = name;
   const std::string sub = backslash_substitute;
-  for (size_t p = out.find(sub); p != std::string::npos; p = out.find(sub, p + 1)) out.replace(p, sub.size(), "\\");
+  if (name.find(sub) == std::string::npos) return name;
+  std::string out;
+  for (size_t i = 0; i < name.size();) {
+    if (name.compare(i, sub.size(), sub) == 0) {
+      out += '\\';
+      i += sub.size();
+    } else {
+      out += name[i++];
+    }
+  }
   return out;
 }
 
@@ -361,17 +385,10 @@ int resolve(const std::string& path, ResolvedPath& out) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.m);
   ensure_loaded(s);
-  char letter = s.current;
-  std::string rest = path;
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha((unsigned char)path[0])) {
-    letter = char(std::toupper((unsigned char)path[0]));
-    rest = path.substr(2);
-  }
-  const Drive* d = drive_locked(s, letter);
-  if (!d) return rc_os::INVALID_DRIVE;
+  char letter = 0;
   std::vector<std::string> names;
-  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) apply_names(names, s.cur_dir[letter - 'A']);
-  apply_names(names, rest);
+  if (int rc = split_locked(s, path, letter, names)) return rc;
+  const Drive* d = drive_locked(s, letter);
   if (d->kind == DriveKind::removable) {
     if (int rc = ready_locked(d)) return rc;
   }
@@ -428,16 +445,9 @@ int full_drive_path(const std::string& path, std::string& full) {
   State& s = state();
   std::lock_guard<std::mutex> lock(s.m);
   ensure_loaded(s);
-  char letter = s.current;
-  std::string rest = path;
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha((unsigned char)path[0])) {
-    letter = char(std::toupper((unsigned char)path[0]));
-    rest = path.substr(2);
-  }
-  if (!drive_locked(s, letter)) return rc_os::INVALID_DRIVE;
+  char letter = 0;
   std::vector<std::string> names;
-  if (rest.empty() || (rest[0] != '\\' && rest[0] != '/')) apply_names(names, s.cur_dir[letter - 'A']);
-  apply_names(names, rest);
+  if (int rc = split_locked(s, path, letter, names)) return rc;
   full = std::string(1, letter) + ":\\" + join(names, "\\");
   return 0;
 }

@@ -224,18 +224,27 @@ int RealFileSystem::get_xattr(const std::string& path, bool follow, const char* 
 int RealFileSystem::get_xattr_at(int dirfd, const std::string& dir, const std::string& name, const char* attr,
                                  std::string& value) {
   char buf[256];
+  auto by_path = [&] {
+    std::string full = dir == "/" ? "/" + name : dir + "/" + name;
+    return ::lgetxattr(full.c_str(), attr, buf, sizeof buf);
+  };
 #if defined(__x86_64__)
   if (!getxattrat_missing.load(std::memory_order_relaxed)) {
     XattrArgs args{reinterpret_cast<uint64_t>(buf), sizeof buf, 0};
     long n = ::syscall(getxattrat_nr, dirfd, name.c_str(), AT_SYMLINK_NOFOLLOW, attr, &args, sizeof args);
-    if (n >= 0 || errno != ENOSYS) return value_of(ssize_t(n), value, buf);
-    getxattrat_missing.store(true, std::memory_order_relaxed);
+    if (n >= 0) return value_of(ssize_t(n), value, buf);
+    int e = errno;
+    if (e != ENOSYS && e != EPERM && e != EINVAL) return e;
+    // An old kernel, or a filter that refuses the call: the path form
+    // answers, and is used from now on when it answers otherwise.
+    ssize_t m = by_path();
+    if (e == ENOSYS || m >= 0 || errno != e) getxattrat_missing.store(true, std::memory_order_relaxed);
+    return value_of(m, value, buf);
   }
 #else
   (void)dirfd;
 #endif
-  std::string full = dir == "/" ? "/" + name : dir + "/" + name;
-  return value_of(::lgetxattr(full.c_str(), attr, buf, sizeof buf), value, buf);
+  return value_of(by_path(), value, buf);
 }
 
 int RealFileSystem::set_xattr(const std::string& path, const char* attr, const std::string& value) {

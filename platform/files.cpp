@@ -120,24 +120,44 @@ int DosErrClass(int code, uint16_t& error_class, uint16_t& action, uint16_t& loc
 namespace {
 constexpr int64_t ns_per_s = 1000000000;
 
-bool local_fields(int64_t time_ns, std::tm& tm) {
+// The packed date and time of a moment, from one local-time conversion;
+// the last second converted is remembered, as many stamps share it.
+void pack_stamp(int64_t time_ns, uint16_t& date, uint16_t& time) {
   std::time_t t = std::time_t(time_ns / ns_per_s - (time_ns < 0 && time_ns % ns_per_s ? 1 : 0));
-  return localtime_r(&t, &tm) != nullptr;
+  thread_local std::time_t last_t = -1;
+  thread_local uint16_t last_date = 0, last_time = 0;
+  if (t == last_t && t != -1) {
+    date = last_date;
+    time = last_time;
+    return;
+  }
+  std::tm tm{};
+  if (!localtime_r(&t, &tm) || tm.tm_year < 80) {
+    date = uint16_t((1 << 5) | 1);  // 1 Jan 1980
+    time = 0;
+  } else if (tm.tm_year > 80 + 127) {
+    date = uint16_t((127 << 9) | (12 << 5) | 31);
+    time = uint16_t((23 << 11) | (59 << 5) | 29);
+  } else {
+    date = uint16_t(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+    time = uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  }
+  last_t = t;
+  last_date = date;
+  last_time = time;
 }
 }  // namespace
 
 uint16_t pack_date(int64_t time_ns) {
-  std::tm tm{};
-  if (!local_fields(time_ns, tm) || tm.tm_year < 80) return uint16_t((1 << 5) | 1);  // 1 Jan 1980
-  if (tm.tm_year > 80 + 127) return uint16_t((127 << 9) | (12 << 5) | 31);
-  return uint16_t(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
+  uint16_t d, t;
+  pack_stamp(time_ns, d, t);
+  return d;
 }
 
 uint16_t pack_time(int64_t time_ns) {
-  std::tm tm{};
-  if (!local_fields(time_ns, tm) || tm.tm_year < 80) return 0;
-  if (tm.tm_year > 80 + 127) return uint16_t((23 << 11) | (59 << 5) | 29);
-  return uint16_t((tm.tm_hour << 11) | (tm.tm_min << 5) | (tm.tm_sec / 2));
+  uint16_t d, t;
+  pack_stamp(time_ns, d, t);
+  return t;
 }
 
 int64_t unpack_date_time(uint16_t date, uint16_t time) {
@@ -253,12 +273,9 @@ int write_stored(const std::string& host, const FileStat& st, uint16_t bits) {
 
 void fill_status(const FileStat& st, FileStatus& fs) {
   int64_t created = st.btime_ns ? st.btime_ns : st.mtime_ns;
-  fs.creation_date = pack_date(created);
-  fs.creation_time = pack_time(created);
-  fs.access_date = pack_date(st.atime_ns);
-  fs.access_time = pack_time(st.atime_ns);
-  fs.write_date = pack_date(st.mtime_ns);
-  fs.write_time = pack_time(st.mtime_ns);
+  pack_stamp(created, fs.creation_date, fs.creation_time);
+  pack_stamp(st.atime_ns, fs.access_date, fs.access_time);
+  pack_stamp(st.mtime_ns, fs.write_date, fs.write_time);
   bool dir = S_ISDIR(st.mode);
   fs.size = dir ? 0 : st.size;
   fs.allocation = dir ? 0 : st.blocks * 512;
@@ -356,6 +373,7 @@ struct Search {
   size_t next = 0;
   uint64_t dev = 0;
   bool have_dev = false;
+  bool no_xattrs = false;  // the directory's file system keeps none
   int pending_error = 0;
 
   ~Search() {
@@ -396,11 +414,12 @@ bool make_record(Search& s, const std::string& lname, FileFindBuf& rec, int& err
   uint16_t attrib = base_attrib(lname, st.mode);
   if (lname != "." && lname != "..") {
     uint16_t bits = 0;
-    if (!memory_lookup(st, bits) && xattr_capable(st.mode)) {
+    if (!memory_lookup(st, bits) && xattr_capable(st.mode) && !s.no_xattrs) {
       std::string v;
       int xe = s.dirfd >= 0 ? file_system().get_xattr_at(s.dirfd, s.host, lname, attrib_xattr, v)
                             : file_system().get_xattr(full, false, attrib_xattr, v);
       bits = xe == 0 ? parse_stored(v) : 0;
+      if (xe == ENOTSUP) s.no_xattrs = true;
     }
     attrib |= bits;
   }
@@ -440,25 +459,25 @@ int fill(Search& s, std::vector<FileFindBuf>& buf, uint16_t& count) {
 }
 
 // Splits "X:\DIR\PATTERN" into the directory and the pattern.
-void split_spec(const std::string& spec, std::string& dir, std::string& pattern) {
-  size_t p = spec.find_last_of("\\/");
+void split_filespec(const std::string& filespec, std::string& dir, std::string& pattern) {
+  size_t p = filespec.find_last_of("\\/");
   if (p == std::string::npos) {
-    if (spec.size() >= 2 && spec[1] == ':') {
-      dir = spec.substr(0, 2);
-      pattern = spec.substr(2);
+    if (filespec.size() >= 2 && filespec[1] == ':') {
+      dir = filespec.substr(0, 2);
+      pattern = filespec.substr(2);
     } else {
       dir.clear();
-      pattern = spec;
+      pattern = filespec;
     }
     return;
   }
-  dir = spec.substr(0, p + 1);
-  pattern = spec.substr(p + 1);
+  dir = filespec.substr(0, p + 1);
+  pattern = filespec.substr(p + 1);
 }
 
-int start_search(const std::string& spec, uint16_t attr, std::unique_ptr<Search>& out) {
+int start_search(const std::string& filespec, uint16_t attr, std::unique_ptr<Search>& out) {
   std::string dir, pattern;
-  split_spec(spec, dir, pattern);
+  split_filespec(filespec, dir, pattern);
   if (pattern.empty()) return rc_os::FILE_NOT_FOUND;
   detail::ResolvedPath r;
   if (int rc = detail::resolve(dir.empty() ? std::string(".") : dir, r)) return rc;
@@ -505,31 +524,27 @@ int start_search(const std::string& spec, uint16_t attr, std::unique_ptr<Search>
 
 }  // namespace
 
-int DosFindFirst2(const std::string& spec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf,
+int DosFindFirst2(const std::string& filespec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf,
                   uint16_t& count, uint16_t level) {
   if (level != FIND_LEVEL_STANDARD) return rc_os::INVALID_LEVEL;
   SearchTable& t = searches();
-  {
-    // A handle that names an open search is used again.
-    std::lock_guard<std::mutex> lock(t.m);
-    if (hdir != HDIR_CREATE) t.open.erase(hdir);
-  }
   std::unique_ptr<Search> s;
-  int rc = start_search(spec, attr, s);
+  int rc = start_search(filespec, attr, s);
   if (rc == 0) rc = fill(*s, buf, count);
   else count = 0;
   if (rc != 0) {
     hdir = HDIR_CREATE;
     return rc;
   }
+  // Every search gets a handle of its own: threads search side by side.
   std::lock_guard<std::mutex> lock(t.m);
-  if (hdir == HDIR_CREATE) hdir = t.next_id++;
+  hdir = t.next_id++;
   t.open[hdir] = std::move(s);
   return 0;
 }
 
-int DosFindFirst(const std::string& spec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf, uint16_t& count) {
-  return DosFindFirst2(spec, hdir, attr, buf, count, FIND_LEVEL_STANDARD);
+int DosFindFirst(const std::string& filespec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf, uint16_t& count) {
+  return DosFindFirst2(filespec, hdir, attr, buf, count, FIND_LEVEL_STANDARD);
 }
 
 int DosFindNext(HDir hdir, std::vector<FileFindBuf>& buf, uint16_t& count) {

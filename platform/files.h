@@ -65,20 +65,21 @@ struct FileFindBuf : FileStatus {
   bool sealed = false;
 };
 
-// Search handles.
+// Search handles: every DosFindFirst gives a new one (HDIR_CREATE after a
+// failure), which DosFindClose releases.
 using HDir = int;
-inline constexpr HDir HDIR_CREATE = -1;  // ask for a new handle
+inline constexpr HDir HDIR_CREATE = -1;
 inline constexpr uint16_t FIND_LEVEL_STANDARD = 1;
 
-// Searches spec ("X:\DIR\*.*", or one name) for entries whose hidden,
+// Searches a filespec ("X:\DIR\*.*", or one name) for entries whose hidden,
 // system and directory bits are all in attr; fills up to `count` records
 // (count in: room, out: records made). The names of a directory come in
 // case-independent order, "." and ".." first outside the root. The pattern
 // ('*', '?', "*.*" matching every name) ignores case; a name without
 // wildcards must match exactly. Answers 0, 18 when nothing (more) matches,
 // 3 when the directory does not exist, or another code.
-int DosFindFirst(const std::string& spec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf, uint16_t& count);
-int DosFindFirst2(const std::string& spec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf,
+int DosFindFirst(const std::string& filespec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf, uint16_t& count);
+int DosFindFirst2(const std::string& filespec, HDir& hdir, uint16_t attr, std::vector<FileFindBuf>& buf,
                   uint16_t& count, uint16_t level);
 int DosFindNext(HDir hdir, std::vector<FileFindBuf>& buf, uint16_t& count);
 int DosFindClose(HDir hdir);

@@ -4,8 +4,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
@@ -46,7 +52,7 @@ std::string child_path(const std::string& dir, const std::string& name) {
   return p + name;
 }
 
-std::string search_spec(const std::string& dir) {
+std::string search_filespec(const std::string& dir) {
   return child_path(dir, mode_on(mb::host_mode) ? "* * *" : "*.*");
 }
 
@@ -93,7 +99,7 @@ int has_subdirectory(const std::string& path, int& count) {
   std::vector<platform::FileFindBuf> buf;
   platform::HDir h = platform::HDIR_CREATE;
   uint16_t n = batch;
-  int rc = platform::DosFindFirst2(search_spec(path), h, platform::ATTR_DIRECTORY, buf, n, 1);
+  int rc = platform::DosFindFirst2(search_filespec(path), h, platform::ATTR_DIRECTORY, buf, n, 1);
   while (rc == 0 && count == 0) {
     for (uint16_t i = 0; i < n; ++i)
       if (is_dir(buf[i]) && !dotted(buf[i])) {
@@ -108,7 +114,113 @@ int has_subdirectory(const std::string& path, int& count) {
   return rc == rc_os::NO_MORE_FILES ? 0 : rc;
 }
 
-int64_t scan_dirs(BuildNode& node, const std::string& path, int* done, int* total, int count_progress, int quick) {
+struct ScanContext;
+int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, int* done, int* total,
+                  int count_progress, int quick, int depth);
+
+// One subdirectory's scan, run by whichever thread takes it.
+struct ScanTask {
+  BuildNode* node = nullptr;
+  std::string path;
+  int64_t result = 0;
+  bool done = false;  // under the pool's lock
+};
+
+// The threads of a full scan in the foreground: the subdirectories of every
+// directory are scanned side by side, each into its own node, and a thread
+// that waits for a result scans queued directories meanwhile. Sums and the
+// order of the children do not depend on who scanned what.
+class ScanPool {
+ public:
+  ScanPool(ScanContext& ctx, int threads) : ctx_(ctx) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ~ScanPool() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  void submit(std::vector<ScanTask*>& tasks) {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      for (ScanTask* t : tasks) queue_.push_back(t);
+    }
+    cv_.notify_all();
+  }
+  // Waits for t, scanning the most recently queued directories meanwhile.
+  void wait(ScanTask* t) {
+    std::unique_lock<std::mutex> lock(m_);
+    while (!t->done) {
+      if (!queue_.empty()) {
+        ScanTask* next = queue_.back();
+        queue_.pop_back();
+        lock.unlock();
+        run(next);
+        lock.lock();
+      } else {
+        cv_.wait(lock);
+      }
+    }
+  }
+
+ private:
+  void work() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      cv_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      ScanTask* next = queue_.front();
+      queue_.pop_front();
+      lock.unlock();
+      run(next);
+      lock.lock();
+    }
+  }
+  void run(ScanTask* t);
+
+  ScanContext& ctx_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::deque<ScanTask*> queue_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+struct ScanContext {
+  ScanPool* pool = nullptr;
+  std::mutex errors_mutex;
+  std::vector<std::pair<std::string, int>> errors;  // unreadable directories, reported by the caller's thread
+  std::atomic<bool> out_of_memory{false};
+};
+
+void ScanPool::run(ScanTask* t) {
+  try {
+    t->result = scan_dirs(ctx_, *t->node, t->path, nullptr, nullptr, 0, 0, 1);
+  } catch (const std::bad_alloc&) {
+    ctx_.out_of_memory = true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    t->done = true;
+  }
+  cv_.notify_all();
+}
+
+void report_errors(ScanContext& ctx) {
+  std::vector<std::pair<std::string, int>> errors;
+  {
+    std::lock_guard<std::mutex> lock(ctx.errors_mutex);
+    errors.swap(ctx.errors);
+  }
+  for (const auto& e : errors) report_unreadable(e.first, e.second);
+}
+
+int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, int* done, int* total,
+                  int count_progress, int quick, int depth) {
+  if (depth > 0) TRACE_NAMED("find_dirs");
   if (background_tree_make_flag) {
     if (display_box_interior_mode(mode)) {
       show_text_at(num_rows - tree_panel_rows + 3, 8, build_progress_text.get().substr(0, 22),
@@ -124,7 +236,7 @@ int64_t scan_dirs(BuildNode& node, const std::string& path, int* done, int* tota
   int64_t sum = 0;
   platform::HDir h = platform::HDIR_CREATE;
   uint16_t n = batch;
-  int rc = platform::DosFindFirst2(search_spec(path), h, platform::ATTR_DIRECTORY, buf, n, 1);
+  int rc = platform::DosFindFirst2(search_filespec(path), h, platform::ATTR_DIRECTORY, buf, n, 1);
   while (rc == 0) {
     node.child_count += n;
     node.children.reserve(size_t(node.child_count));
@@ -148,25 +260,44 @@ int64_t scan_dirs(BuildNode& node, const std::string& path, int* done, int* tota
     rc = platform::DosFindNext(h, buf, n);
   }
   platform::DosFindClose(h);
-  if (rc != rc_os::NO_MORE_FILES && mode_on(mb::tree_build_running)) report_unreadable(path, rc);
+  if (rc != rc_os::NO_MORE_FILES && mode_on(mb::tree_build_running)) {
+    std::lock_guard<std::mutex> lock(ctx.errors_mutex);
+    ctx.errors.push_back({path, rc});
+  }
   std::sort(node.children.begin(), node.children.end(),
             [](const BuildNode& a, const BuildNode& b) { return dir_comp(a, b) < 0; });
-  for (BuildNode& child : node.children) {
-    std::string cpath = child_path(path, child.name);
+  std::vector<std::unique_ptr<ScanTask>> tasks;
+  if (ctx.pool && !quick) {
+    std::vector<ScanTask*> queued;
+    tasks.resize(node.children.size());
+    for (size_t i = 0; i < node.children.size(); ++i) {
+      if (node.children[i].sealed) continue;
+      tasks[i] = std::make_unique<ScanTask>();
+      tasks[i]->node = &node.children[i];
+      tasks[i]->path = child_path(path, node.children[i].name);
+      queued.push_back(tasks[i].get());
+    }
+    ctx.pool->submit(queued);
+  }
+  for (size_t i = 0; i < node.children.size(); ++i) {
+    BuildNode& child = node.children[i];
     int64_t size = 0;
     if (quick || child.sealed) {
       child.child_count = 0;
       child.children.clear();
       int count = 0;
-      if (quick && !child.sealed) has_subdirectory(cpath, count);
+      if (quick && !child.sealed) has_subdirectory(child_path(path, child.name), count);
       child.level_mark = count ? '+' : level_line;
+    } else if (!tasks.empty()) {
+      ctx.pool->wait(tasks[i].get());
+      size = tasks[i]->result;
     } else {
-      TRACE_NAMED("find_dirs");
-      size = scan_dirs(child, cpath, done, total, 0, 0);
-      if (size < 0) size = 0;
+      size = scan_dirs(ctx, child, child_path(path, child.name), done, total, 0, 0, depth + 1);
     }
+    if (size < 0) size = 0;
     sum += size;
     child.name += size_field(double(size));
+    if (depth == 0) report_errors(ctx);
     if (count_progress) {
       ++*done;
       std::string pct = percent_text(clamp_percent(*done, *total));
@@ -178,6 +309,7 @@ int64_t scan_dirs(BuildNode& node, const std::string& path, int* done, int* tota
       }
     }
   }
+  if (depth == 0) report_errors(ctx);
   return sum;
 }
 
@@ -245,7 +377,19 @@ int64_t find_dirs(BuildNode& node, const std::string& path, int* done, int* tota
       node.level_mark = level_line;
       return 0;
     }
-    return scan_dirs(node, path, done, total, count_progress, quick);
+    ScanContext ctx;
+    // A full scan in the foreground reads directories side by side; the
+    // background build keeps to one directory at a time with its pauses.
+    int threads = int(std::min(8u, std::thread::hardware_concurrency())) - 1;
+    std::unique_ptr<ScanPool> pool;
+    if (!quick && !background_tree_make_flag && threads > 0) {
+      pool = std::make_unique<ScanPool>(ctx, threads);
+      ctx.pool = pool.get();
+    }
+    int64_t sum = scan_dirs(ctx, node, path, done, total, count_progress, quick, 0);
+    pool.reset();
+    if (ctx.out_of_memory) maketree_malloc_error();
+    return sum;
   } catch (const std::bad_alloc&) {
     maketree_malloc_error();
   }
@@ -283,7 +427,7 @@ int VXGenGetFilesDirs(int kind, const std::string& path, int& count, double& sum
   if (!platform::scan_may_enter(path)) return 0;
   uint16_t attr = kind == SCAN_SUM_FILES ? uint16_t(0x37) : platform::ATTR_DIRECTORY;
   uint16_t n = batch;
-  int rc = platform::DosFindFirst2(search_spec(path), h, attr, buf, n, 1);
+  int rc = platform::DosFindFirst2(search_filespec(path), h, attr, buf, n, 1);
   while (rc == 0) {
     for (size_t i = 0; i < n; ++i) {
       const platform::FileFindBuf& r = buf[i];
@@ -325,7 +469,7 @@ int VXLanSpaceCalc(const std::string& path, double& sum) {
   std::vector<platform::FileFindBuf> buf;
   platform::HDir h = platform::HDIR_CREATE;
   uint16_t n = batch;
-  int rc = platform::DosFindFirst2(search_spec(path), h, 0x37, buf, n, 1);
+  int rc = platform::DosFindFirst2(search_filespec(path), h, 0x37, buf, n, 1);
   while (rc == 0) {
     if (mode_on(mb::tree_build_running)) break;
     for (uint16_t i = 0; i < n; ++i) {

@@ -26,7 +26,7 @@ class DriveTest : public ::testing::Test {
     fs::create_directories(base_ / "d");
     c_ = base_ / "c";
     d_ = base_ / "d";
-    ::setenv("FOLDRIX_DRIVES", (drives_spec() + extra_drives()).c_str(), 1);
+    ::setenv("FOLDRIX_DRIVES", (drives_text() + extra_drives()).c_str(), 1);
     platform::reload_drives();
     clear_shown_messages();
   }
@@ -37,7 +37,7 @@ class DriveTest : public ::testing::Test {
     std::filesystem::remove_all(base_, ec);
     clear_shown_messages();
   }
-  std::string drives_spec() const {
+  std::string drives_text() const {
     return "C=" + c_.string() + ";D=" + d_.string() + ";A=" + (base_ / "missing").string() + ":removable";
   }
   // More drives for a test ("" or ";X=...").

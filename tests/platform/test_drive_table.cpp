@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/drives.h"
+#include "platform/fs_internal.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/platform/drive_fixture.h"
@@ -186,6 +188,20 @@ TEST(ResultCodes, OneTableFromErrno) {
   EXPECT_EQ(cls, 10);
   DosErrClass(112, cls, action, locus);
   EXPECT_EQ(cls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DriveTableTest, MountsThatAreDrivesOfTheirOwnAreSealed) {
+  struct stat c_st, p_st;
+  ASSERT_EQ(::stat(c_.c_str(), &c_st), 0);
+  ASSERT_EQ(::stat("/proc", &p_st), 0);
+  EXPECT_TRUE(detail::sealed_mount(uint64_t(c_st.st_dev), uint64_t(c_st.st_ino), c_.string()));
+  EXPECT_TRUE(detail::sealed_mount(uint64_t(c_st.st_dev), 1, "/net/share"));  // a network root, by its path
+  EXPECT_FALSE(detail::sealed_mount(uint64_t(c_st.st_dev), 1, (base_ / "elsewhere").string()));
+  EXPECT_TRUE(detail::sealed_mount(uint64_t(p_st.st_dev), uint64_t(p_st.st_ino), "/proc"));
 }
 
 }  // namespace

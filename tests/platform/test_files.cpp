@@ -30,12 +30,12 @@ struct Found {
   std::vector<FileFindBuf> records;
   std::vector<int> batches;
 };
-Found find_all(const std::string& spec, uint16_t attr, uint16_t room = 300) {
+Found find_all(const std::string& filespec, uint16_t attr, uint16_t room = 300) {
   Found f;
   std::vector<FileFindBuf> buf;
   HDir h = HDIR_CREATE;
   uint16_t n = room;
-  int rc = f.first_rc = DosFindFirst2(spec, h, attr, buf, n, 1);
+  int rc = f.first_rc = DosFindFirst2(filespec, h, attr, buf, n, 1);
   while (rc == 0) {
     f.batches.push_back(n);
     f.records.insert(f.records.end(), buf.begin(), buf.begin() + n);
