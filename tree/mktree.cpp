@@ -1,15 +1,8 @@
 #include "tree/mktree.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <condition_variable>
-#include <cstdint>
-#include <cstdio>
-#include <memory>
-#include <mutex>
 #include <new>
-#include <thread>
 
 #include "core/clock_thread.h"
 #include "core/input.h"
@@ -87,136 +80,6 @@ void end_build(Build& b, bool built) {
     display_tree_roots_only = 0;
     roots_first_level_flag = 0;
   }
-}
-
-std::string child_path(const std::string& path, const std::string& name) {
-  return path + (!path.empty() && path.back() == '\\' ? "" : "\\") + name;
-}
-
-std::string node_name(const BuildNode& n) {
-  return n.name.substr(0, std::min(n.name.size(), static_cast<size_t>(std::max(n.name_length, 0))));
-}
-
-void set_size_field(BuildNode& n, int64_t size) {
-  std::string text;
-  set_tree_size(static_cast<double>(std::max<int64_t>(size, 0)), text, size_marker_char, 1);
-  n.name = node_name(n) + text;
-}
-
-// A directory of the top of a drive, listed here so that the subtrees below
-// it can be scanned side by side.
-struct TopDir {
-  TopDir(BuildNode* n, std::string p, int first) : node(n), path(std::move(p)), first_level(first) {}
-  BuildNode* node;
-  std::string path;
-  int64_t own_files = 0;
-  std::vector<size_t> children;  // indexes into the list of top directories, or
-  size_t task = SIZE_MAX;        // the subtree scan that fills it
-  int first_level;               // which first-level directory it lies below (-1: the root)
-};
-
-// Scans a whole drive as find_dirs does, the subtrees on worker threads;
-// the tree and its order are the same. Progress counts the first level.
-int64_t scan_drive(Build& b, BuildNode& root, const std::string& root_path) {
-  unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-  std::vector<TopDir> top;
-  top.emplace_back(&root, root_path, -1);
-  // Lists the top levels until there are enough subtrees to share out.
-  std::vector<size_t> frontier{0};
-  for (int depth = 0; depth < 3 && !frontier.empty() && frontier.size() < 4 * threads; ++depth) {
-    std::vector<size_t> next;
-    for (size_t t : frontier) {
-      top[t].own_files = find_dirs(*top[t].node, top[t].path, nullptr, nullptr, 0, 1);
-      for (BuildNode& child : top[t].node->children) {
-        int first = depth == 0 ? static_cast<int>(next.size()) : top[t].first_level;
-        std::string path = child_path(top[t].path, node_name(child));
-        top[t].children.push_back(top.size());
-        next.push_back(top.size());
-        top.emplace_back(&child, std::move(path), first);
-      }
-    }
-    frontier = std::move(next);
-  }
-
-  struct Task {
-    size_t dir;
-    int64_t sum = 0;
-    std::atomic<bool> done{false};
-  };
-  std::vector<std::unique_ptr<Task>> tasks;
-  for (size_t t : frontier) {
-    top[t].task = tasks.size();
-    tasks.push_back(std::make_unique<Task>());
-    tasks.back()->dir = t;
-    std::string name = node_name(*top[t].node);
-    *top[t].node = BuildNode{};
-    top[t].node->name = name;
-    top[t].node->name_length = static_cast<int>(name.size());
-  }
-  std::atomic<size_t> next_task{0};
-  std::mutex done_mutex;
-  std::condition_variable done_cv;
-  auto work = [&] {
-    for (size_t k; (k = next_task.fetch_add(1)) < tasks.size();) {
-      Task& task = *tasks[k];
-      TopDir& d = top[task.dir];
-      task.sum = find_dirs(*d.node, d.path, nullptr, nullptr, 0, 0);
-      {
-        std::lock_guard<std::mutex> lock(done_mutex);
-        task.done = true;
-      }
-      done_cv.notify_all();
-    }
-  };
-  std::vector<std::thread> pool;
-  for (unsigned k = 0; k < std::min<size_t>(threads, tasks.size()); ++k) pool.emplace_back(work);
-
-  // Progress in the order of the first level, as each one's subtrees end.
-  int first_count = static_cast<int>(root.children.size());
-  std::vector<int> open_tasks(static_cast<size_t>(first_count), 0);
-  for (const auto& t : tasks)
-    if (top[t->dir].first_level >= 0) ++open_tasks[static_cast<size_t>(top[t->dir].first_level)];
-  int reported = 0;
-  auto report_through = [&](int first) {
-    for (; reported <= first && reported < first_count; ++reported) {
-      if (open_tasks[static_cast<size_t>(reported)] > 0) break;
-      ++b.done;
-      int pct = b.total > 0 ? b.done * 100 / b.total : 99;
-      pct = pct > 100 ? 100 : (pct < 0 ? 99 : pct);
-      char text[8];
-      std::snprintf(text, sizeof text, "%3d", pct);
-      if (b.background) {
-        std::string p = std::string(" TREE BUILDING:") + text + "%[" + root_path.substr(0, 1) + "]";
-        build_progress_text.set(p.substr(0, 22));
-      } else {
-        make_update_msg_proc(text, root_path);
-      }
-    }
-  };
-  report_through(first_count - 1);  // first-level directories with nothing below them
-  for (const auto& t : tasks) {
-    {
-      std::unique_lock<std::mutex> lock(done_mutex);
-      done_cv.wait(lock, [&] { return t->done.load(); });
-    }
-    int first = top[t->dir].first_level;
-    if (first >= 0 && --open_tasks[static_cast<size_t>(first)] == 0) report_through(first_count - 1);
-  }
-  for (std::thread& th : pool) th.join();
-
-  // Sizes from the bottom of the listed levels up.
-  std::vector<int64_t> size(top.size(), 0);
-  for (size_t k = top.size(); k-- > 0;) {
-    TopDir& d = top[k];
-    int64_t s = d.task != SIZE_MAX ? tasks[d.task]->sum : d.own_files;
-    for (size_t c : d.children) s += std::max<int64_t>(size[c], 0);
-    size[k] = s;
-    if (k > 0) {
-      set_size_field(*d.node, s);
-      if (d.task == SIZE_MAX) d.node->level_mark = '\xC4';
-    }
-  }
-  return size[0];
 }
 
 bool drive_openable(char letter) {
@@ -418,7 +281,7 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
       if (b.first_level) {
         if (quick) size = find_dirs(root, root_path, &b.done, &b.total, 0, 1);
       } else if (b.full()) {
-        size = quick ? find_dirs(root, root_path, &b.done, &b.total, 1, 1) : scan_drive(b, root, root_path);
+        size = find_dirs(root, root_path, &b.done, &b.total, 1, quick ? 1 : 0);
       }
     }
     std::string size_text;
