@@ -2,6 +2,7 @@
 // and the safe writer.
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/tree_model.h"
 
@@ -139,6 +140,12 @@ TEST(TreeCells, TextRoundTripsForAnyBytes) {
   EXPECT_EQ(cell_width("\xe6\x97\xa5\xe6\x9c\xac"), 4);  // two wide characters
   EXPECT_EQ(cell_width("n\xc3\xa4me"), 4);
   EXPECT_EQ(cell_width("bad\xff"), 4);
+  // A raw byte shows as its code-page 437 glyph; the tree's box characters
+  // are those of code page 437.
+  EXPECT_EQ(tree_cell_glyph(cells_from_text("\xb3")[0]), platform::cp437_to_unicode(179));
+  const std::pair<TreeCell, int> boxes[] = {{tree_cell::bar, 179},  {tree_cell::tee, 195},        {tree_cell::last, 192},
+                                            {tree_cell::dash, 196}, {tree_cell::name_blank, 254}, {tree_cell::size_marker, 16}};
+  for (auto [cell, cp] : boxes) EXPECT_EQ(cell, platform::cp437_to_unicode(static_cast<uint8_t>(cp))) << cp;
 }
 
 }  // namespace
