@@ -75,3 +75,15 @@ extern std::atomic<int32_t> thread_sleep;
 
 // Screen size: rows (a setting the profile reads) and columns.
 extern NumSetting screen_columns;
+
+// The one-line field editor and the prompts: colour mode, the colours of
+// the boxed prompts and of the in-place list fields, the host disk name
+// that a directory prompt answers specially, and the special-copy moment
+// (month/day/year hours:minutes:seconds, 17 characters).
+extern NumSetting mono_flag;
+extern NumSetting entry_fore_color;
+extern NumSetting entry_back_color;
+extern NumSetting edit_field_fore_color;
+extern NumSetting edit_field_back_color;
+extern TextSetting main_frame_name;
+extern TextSetting spcopy_timestamp;

@@ -28,3 +28,11 @@ NumSetting mouse_delay{200};
 std::atomic<int32_t> thread_sleep{15};
 
 NumSetting screen_columns{80};
+
+NumSetting mono_flag{0};
+NumSetting entry_fore_color{14};
+NumSetting entry_back_color{4};
+NumSetting edit_field_fore_color{14};
+NumSetting edit_field_back_color{4};
+TextSetting main_frame_name{"MF:"};
+TextSetting spcopy_timestamp;
