@@ -99,3 +99,13 @@ extern NumSetting get_stats_build_flag;
 // The colour of each colour field (field k is setting 118 + k); the normal
 // colours until the profile sets its own.
 extern NumSetting color_table[100];
+// The one-line field editor and the prompts: colour mode, the colours of
+// the boxed prompts and of the in-place list fields, the host disk name
+// that a directory prompt answers specially, and the special-copy moment
+// (month/day/year hours:minutes:seconds, 17 characters).
+extern NumSetting mono_flag;
+extern NumSetting entry_fore_color;
+extern NumSetting entry_back_color;
+extern NumSetting edit_field_fore_color;
+extern NumSetting edit_field_back_color;
+extern TextSetting spcopy_timestamp;

@@ -54,3 +54,9 @@ struct NormalColors {
   }
 } normal_colors;
 }  // namespace
+NumSetting mono_flag{0};
+NumSetting entry_fore_color{14};
+NumSetting entry_back_color{4};
+NumSetting edit_field_fore_color{14};
+NumSetting edit_field_back_color{4};
+TextSetting spcopy_timestamp;
