@@ -21,7 +21,8 @@
 #include "organiser/stub_popups.h"
 #include "platform/beep.h"
 #include "platform/text_width.h"
-#include "tree/stub_path_services.h"
+#include "tree/drives.h"
+#include "tree/stub_tree_model.h"
 
 const char name_characters[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_+-=!@#$%^&*()[]{}?<>;':`~";

@@ -1,8 +1,8 @@
 #pragma once
 // Stand-in for the parts of the message boxes that the prompts use and the
 // message-box interface does not declare yet: where the message line
-// starts, its two fixed colours, the row offset of the centred boxes, the
-// place of the Y of a Y/N question, and the common frame of the small boxes.
+// starts, its two fixed colours, the place of the Y of a Y/N question, and
+// the common frame of the small boxes.
 #include <atomic>
 #include <cstdint>
 

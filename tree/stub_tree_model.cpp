@@ -72,6 +72,8 @@ void tree_entry_set_size_text(int disk, int dir, const std::string& text) {
   if (StubTreeEntry* e = entry(disk, dir)) e->size_text = text;
 }
 
+std::string tree_current_disk_root() { return tree_entry_path(cur_disk, 0); }
+
 int VXTreeInsertDir(const std::string& name, int disk, int parent, int, int mark, int, int) {
   std::lock_guard<std::mutex> lock(tree_mutex);
   StubTreeEntry* p = entry(disk, parent);

@@ -1,9 +1,10 @@
 #pragma once
-// Stand-ins for the parts of the tree that the drive services and the
-// directory scans call, until the tree model, the tree screen and the tree
-// builder exist: a small tree of entries per disk that inserts directories
-// and moves its cursor, size texts, and no-op screen updates. Tests set the
-// tree up and read it back through the stub_ functions.
+// Stand-ins for the parts of the tree that the drive services, the
+// directory scans and the directory prompt call, until the tree model, the
+// tree screen and the tree builder exist: a small tree of entries per disk
+// that inserts directories and moves its cursor, size texts, and no-op
+// screen updates. Tests set the tree up and read it back through the stub_
+// functions.
 #include <atomic>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ int tree_disk_entry_count(int disk);
 std::string tree_entry_path(int disk, int dir);
 void tree_entry_set_level_mark(int disk, int dir, char mark);
 void tree_entry_set_size_text(int disk, int dir, const std::string& text);
+// The disk name (root, "X:\\") of the current disk record (`cur_disk`);
+// empty when there is none.
+std::string tree_current_disk_root();
 // Inserts a directory below entry `parent`; the new index, or minus the
 // index of an existing child of that name.
 int VXTreeInsertDir(const std::string& name, int disk, int parent, int highlight, int mark, int tell, int redraw);

@@ -1,6 +1,6 @@
 #pragma once
-// A headless screen, a virtual clock, scripted keys and a beep log for the
-// field editor and prompt tests.
+// A headless screen, a virtual clock, scripted keys, a beep log and a drive
+// table of temporary directories for the field editor and prompt tests.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,7 +31,8 @@
 #include "platform/text_width.h"
 #include "platform/threads.h"
 #include "platform/video.h"
-#include "tree/stub_path_services.h"
+#include "tests/platform/drive_fixture.h"
+#include "tree/stub_tree_model.h"
 
 class FieldTest : public ::testing::Test {
  protected:
@@ -57,7 +58,9 @@ class FieldTest : public ::testing::Test {
     platform::input_pipe().discard();
     clear_shown_messages();
     stub_clear_popups();
-    stub_clear_path_services();
+    drives_.use();
+    stub_tree_reset({"C:\\"});
+    cur_disk = 0;
     stub_clear_list_rows();
     stub_set_window_elements({});
     stub_set_window_rows({});
@@ -88,6 +91,8 @@ class FieldTest : public ::testing::Test {
     upcase = 1;
     mode = tree_mode;
     mode_bits_reset();
+    stub_tree_reset({});
+    cur_disk = 0;
   }
 
 
@@ -151,6 +156,9 @@ class FieldTest : public ::testing::Test {
     for (QueueNode* n = q ? q->head : nullptr; n; n = n->next) out.push_back(q_text(n));
     return out;
   }
+
+ protected:
+  TempDrives drives_;
 
  private:
   platform::VirtualClock clock_;

@@ -1,7 +1,10 @@
 #include "core/prompts.h"
 
+#include <filesystem>
+
 #include "include/loop_results.h"
 #include "tests/core/test_field_editor_fixture.h"
+#include "tree/drives.h"
 
 namespace {
 
@@ -183,31 +186,44 @@ TEST_F(Prompts, EchoWritesPromptAndAnswer) {
 }
 
 TEST_F(Prompts, ChangeDirResults) {
+  // C:\WORK is current; the tree's current disk is E:. What set_path was
+  // given shows in the directory made current and in the failures it reports.
+  namespace fs = std::filesystem;
+  const fs::path e = drives_.base / "e";
+  for (const fs::path& dir : {drives_.c / "WORK", drives_.d / "DATA", drives_.d / "data" / "x", e / "PROJ"})
+    fs::create_directories(dir);
+  const std::string bad_dir = "flash: Requested Directory is invalid: ";
   struct Case {
     const char* what;
     int window_type;
     const char* typed;
     int want;
     const char* want_path;
-    std::vector<std::string> set_paths;
+    const char* now_current;
+    std::vector<std::string> reported;
   } cases[] = {
-      {"the drive of the current path", tree_mode, "c:", 1, "C:\\WORK", {}},
-      {"the current path itself", tree_mode, "c:\\work", 1, "C:\\WORK", {}},
-      {"the current path in a PC list window", window_pc_mode, "C:\\WORK", 0, "C:\\WORK", {}},
-      {"the host disk name", pc_mode, "mf:", 8, "C:\\WORK", {}},
-      {"a new directory", pc_mode, "D:\\DATA", 1, "D:\\DATA", {"D:\\DATA"}},
-      {"slashes become backslashes", pc_mode, "d:/data/x", 1, "d:\\data\\x", {"d:\\data\\x"}},
-      {"a failed drive path", pc_mode, "Q:\\NONE", 0, "C:\\WORK", {"Q:\\NONE"}},
-      {"a name under the tree's disk", pc_mode, "PROJ", 1, "E:\\PROJ", {"PROJ", "E:\\PROJ"}},
-      {"a path from the tree's root", pc_mode, "\\PROJ", 1, "E:\\PROJ", {"\\PROJ", "E:\\PROJ"}},
-      {"nowhere", pc_mode, "GONE", 0, "C:\\WORK", {"GONE", "E:\\GONE"}},
+      {"the drive of the current path", tree_mode, "c:", 1, "C:\\WORK", "C:\\WORK", {}},
+      // Made current, "c:\work" would fail: the directory is WORK.
+      {"the current path itself", tree_mode, "c:\\work", 1, "C:\\WORK", "C:\\WORK", {}},
+      {"the current path in a PC list window", window_pc_mode, "C:\\WORK", 0, "C:\\WORK", "C:\\WORK", {}},
+      {"the host disk name", pc_mode, "mf:", 8, "C:\\WORK", "C:\\WORK", {}},
+      {"a new directory", pc_mode, "D:\\DATA", 1, "D:\\DATA", "D:\\DATA", {}},
+      {"slashes become backslashes", pc_mode, "d:/data/x", 1, "D:\\data\\x", "D:\\data\\x", {}},
+      // Not tried again under the tree's disk: it names a drive.
+      {"a failed drive path", pc_mode, "Q:\\NONE", 0, "C:\\WORK", "C:\\WORK",
+       {"flash: Requested Disk is invalid or Unavailable: Q"}},
+      {"a name under the tree's disk", pc_mode, "PROJ", 1, "E:\\PROJ", "E:\\PROJ", {bad_dir + "PROJ"}},
+      {"a path from the tree's root", pc_mode, "\\PROJ", 1, "E:\\PROJ", "E:\\PROJ", {bad_dir + "\\PROJ"}},
+      {"nowhere", pc_mode, "GONE", 0, "C:\\WORK", "C:\\WORK", {bad_dir + "GONE", bad_dir + "E:\\GONE"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    stub_clear_path_services();
-    stub_set_current_dir("C:\\WORK");
-    stub_set_tree_root("E:\\");
-    for (const char* failing : {"Q:\\NONE", "PROJ", "\\PROJ", "GONE", "E:\\GONE"}) stub_set_path_answer(failing, 2);
+    drives_.use(";E=" + e.string());
+    std::string work = "C:\\WORK";
+    ASSERT_EQ(set_path(work, 1), 0);
+    stub_tree_reset({"C:\\", "E:\\"});
+    cur_disk = 1;
+    clear_shown_messages();
     mode = c.window_type;
     missing_dir_entry.clear();
     new_dir_entry.clear();
@@ -216,7 +232,10 @@ TEST_F(Prompts, ChangeDirResults) {
     std::string path;
     EXPECT_EQ(change_dir(path), c.want);
     EXPECT_EQ(path, c.want_path);
-    EXPECT_EQ(stub_set_path_calls(), c.set_paths);
+    std::string now;
+    EXPECT_EQ(get_path(now), 0);
+    EXPECT_EQ(now, c.now_current);
+    EXPECT_EQ(shown_messages(), c.reported);
   }
   // The entry buffer keeps what was typed for the next attempt.
   EXPECT_EQ(new_dir_entry, "GONE");
@@ -246,8 +265,8 @@ TEST_F(Prompts, ChangeDirPromptsAndCancel) {
   EXPECT_EQ(columns(row_of(stub_popup_calls()[1].screen, 23), 0, 24), " New Directory: d:\\lower");
   EXPECT_EQ(upcase.load(), 1);
 
-  // A current directory that cannot be read.
-  stub_set_current_dir("");
+  // A current directory that cannot be read: there is no drive at all.
+  TempDrives::use_table("");
   EXPECT_EQ(change_dir(path), -4);
 }
 
@@ -257,7 +276,7 @@ TEST_F(Prompts, ChangeDirEndToEnd) {
   message_row = 23;
   message_column = 1;
   mode = pc_mode;
-  stub_set_current_dir("C:\\");
+  std::filesystem::create_directories(drives_.d / "PROJCTS");
   type("D:\\PROJEKT");
   keys({backspace, backspace});
   type("CTS");
@@ -267,6 +286,9 @@ TEST_F(Prompts, ChangeDirEndToEnd) {
   std::string path;
   EXPECT_EQ(change_dir(path), 1);
   EXPECT_EQ(path, "D:\\PROJCTS");
+  std::string now;
+  EXPECT_EQ(get_path(now), 0);
+  EXPECT_EQ(now, "D:\\PROJCTS");
   EXPECT_EQ(queue_texts(new_dir_queue), (std::vector<std::string>{"D:\\PROJCTS"}));
   EXPECT_EQ(row_of(stub_popup_calls()[0].screen, 23), " New Directory: D:\\PROJCTS" + std::string(54, ' '));
 
