@@ -123,3 +123,13 @@ extern NumSetting speed_delete_flag;
 extern TextSetting format_special_char1;
 extern TextSetting format_special_land1;
 extern TextSetting format_special_clear1;
+// The one-line field editor and the prompts: colour mode, the colours of
+// the boxed prompts and of the in-place list fields, the host disk name
+// that a directory prompt answers specially, and the special-copy moment
+// (month/day/year hours:minutes:seconds, 17 characters).
+extern NumSetting mono_flag;
+extern NumSetting entry_fore_color;
+extern NumSetting entry_back_color;
+extern NumSetting edit_field_fore_color;
+extern NumSetting edit_field_back_color;
+extern TextSetting spcopy_timestamp;

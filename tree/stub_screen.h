@@ -5,14 +5,13 @@
 #include <string>
 
 #include "core/stub_elapsed_counter.h"  // clock_seconds_shown
+#include "core/stub_message_line.h"  // message_row, message_column
 
 void vx_main_close();
 void vx_main_close_mode();
 
 extern int16_t message_fore_color;
 extern int16_t message_back_color;
-extern int16_t message_row;
-extern int16_t message_column;
 
 // The clock line's place and switches.
 extern int16_t clock_row;

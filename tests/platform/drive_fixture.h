@@ -14,32 +14,52 @@
 #include "core/message_boxes.h"
 #include "platform/drives.h"
 
-class DriveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The directories live as long as the object; the table is in use from
+// use() until the object goes (then the default table is back).
+class TempDrives {
+ public:
+  TempDrives() {
     static std::atomic<int> serial{0};
     namespace fs = std::filesystem;
-    base_ = fs::temp_directory_path() /
-            ("foldrix-drv-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-    fs::remove_all(base_);
-    fs::create_directories(base_ / "c");
-    fs::create_directories(base_ / "d");
-    c_ = base_ / "c";
-    d_ = base_ / "d";
-    ::setenv("FOLDRIX_DRIVES", (drives_text() + extra_drives()).c_str(), 1);
-    platform::reload_drives();
-    clear_shown_messages();
+    base = fs::temp_directory_path() / ("foldrix-drv-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+    fs::remove_all(base);
+    c = base / "c";
+    d = base / "d";
+    fs::create_directories(c);
+    fs::create_directories(d);
   }
-  void TearDown() override {
+  ~TempDrives() {
     ::unsetenv("FOLDRIX_DRIVES");
     platform::reload_drives();
     std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
+    std::filesystem::remove_all(base, ec);
+  }
+  TempDrives(const TempDrives&) = delete;
+  TempDrives& operator=(const TempDrives&) = delete;
+
+  std::string table() const {
+    return "C=" + c.string() + ";D=" + d.string() + ";A=" + (base / "missing").string() + ":removable";
+  }
+  // The table with more drives ("" or ";X=..."); every drive starts at its
+  // root and C: is current.
+  void use(const std::string& extra = "") const { use_table(table() + extra); }
+  static void use_table(const std::string& text) {
+    ::setenv("FOLDRIX_DRIVES", text.c_str(), 1);
+    platform::reload_drives();
+  }
+
+  std::filesystem::path base, c, d;
+};
+
+class DriveTest : public ::testing::Test {
+ protected:
+  DriveTest() : base_(drives_.base), c_(drives_.c), d_(drives_.d) {}
+  void SetUp() override {
+    drives_.use(extra_drives());
     clear_shown_messages();
   }
-  std::string drives_text() const {
-    return "C=" + c_.string() + ";D=" + d_.string() + ";A=" + (base_ / "missing").string() + ":removable";
-  }
+  void TearDown() override { clear_shown_messages(); }
+  std::string drives_text() const { return drives_.table(); }
   // More drives for a test ("" or ";X=...").
   virtual std::string extra_drives() const { return ""; }
 
@@ -49,5 +69,9 @@ class DriveTest : public ::testing::Test {
     out << contents;
   }
 
+ private:
+  TempDrives drives_;
+
+ protected:
   std::filesystem::path base_, c_, d_;
 };

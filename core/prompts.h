@@ -1,0 +1,55 @@
+#pragma once
+// The prompts with history (a prompt text and an entry field on the message
+// line, or in a centred box without one) and the small editors that change
+// one field of a list row or popup row in place.
+#include <string>
+
+#include "core/queue.h"
+
+// The characters common to every prompt; each adds its own.
+extern const char name_characters[];
+
+// History popup codes that Ctrl-W opens.
+inline constexpr int missing_dir_popup_code = 81;
+inline constexpr int new_dir_popup_code = 82;
+inline constexpr int destination_popup_code = 83;
+
+// After a field with history: status is what get_screen_queue answered, and
+// becomes 1 (take the buffer), 27 (cancelled, buffer emptied) or 0 (edit
+// again with the buffer as the history popup left it). Returns it.
+int process_gen_popup_proc(int code, std::string& buffer, Queue& queue, int& status);
+
+// Asks for a text after message: 1 accepted (buffer holds it) or 27. The
+// buffer's text is offered for editing and stored in queue first. wide_set
+// adds comma to the characters; allow_empty accepts an empty entry;
+// placement 2 puts the prompt on the message line when the layout has one,
+// any other value in a centred box; echo writes prompt and answer on the
+// message line afterwards. A name field (a new file or directory name)
+// refuses "/" and a bare "..".
+int get_destination_req(const std::string& message, std::string& buffer, Queue& queue, int wide_set,
+                        int allow_empty, int placement, int echo, int name_field = 0);
+
+// The directory prompts' own histories and entry buffers (the field shows
+// the last entry when the prompt opens again).
+extern Queue missing_dir_queue;
+extern Queue new_dir_queue;
+extern std::string missing_dir_entry;
+extern std::string new_dir_entry;
+
+// Asks for a directory and makes it current. 1 changed (or already the one
+// typed; path holds it), 0 cancelled or failed (or already current in a PC
+// list window), 8 the host disk name was typed, -4 the current directory
+// cannot be read.
+int change_dir(std::string& path);
+
+// In-place editors; each ends with Enter, Escape or F3.
+// The PC name of file-list entry index: 0 replaced, 27 cancelled, -1 empty.
+int edit_pc_name(int row, int entry_index);
+// The host file id of entry index: 0 replaced, 27 cancelled, -1 empty.
+int edit_mf_name(int row, int entry_index);
+// A timer value: 0 accepted, 27 cancelled, -1 empty.
+int edit_timer(int row, int column, std::string& text);
+// A line mode (rows) into wanted_rows: 0 stored, 27 cancelled.
+int edit_mode(int row, int column);
+// The special-copy moment: 0 stored, 27 cancelled.
+int edit_time_date(int row, int column);
