@@ -1,9 +1,13 @@
 #pragma once
-// The settings store: numeric settings are atomic 16-bit words, text
-// settings are behind a lock and tell "none" from empty.
+// The settings: every setting of the profile language is a global named as
+// its setting. Numeric settings are atomic 16-bit words; text settings are
+// behind a lock and tell "none" from empty. The colour settings are the
+// entries of color_table. The declarations are generated from the one list
+// of setting names and ids (include/setting_names.def).
 //
-// Only the settings the toolkit needs so far are declared here; the full
-// store with every setting, its id and its default extends this header.
+// Reading and writing: `tree_box.load()`, `tree_box = 1`; `rs.get()`,
+// `rs.set("x")`, `rs.is_none()`; a colour `color_table[color_field::tree_back_color]`
+// or by its setting name `tree_back_color`. By id: language/settings_store.h.
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -16,6 +20,7 @@ class TextSetting {
  public:
   TextSetting() = default;
   explicit TextSetting(std::string v) : value_(std::move(v)) {}
+  // The text; "" when the setting has none.
   std::string get() const {
     std::lock_guard<std::mutex> lock(m_);
     return value_ ? *value_ : std::string();
@@ -23,6 +28,11 @@ class TextSetting {
   bool is_none() const {
     std::lock_guard<std::mutex> lock(m_);
     return !value_.has_value();
+  }
+  // True when the setting has no text or an empty one.
+  bool is_empty() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return !value_ || value_->empty();
   }
   void set(std::string v) {
     std::lock_guard<std::mutex> lock(m_);
@@ -38,40 +48,33 @@ class TextSetting {
   std::optional<std::string> value_;
 };
 
-// Trace switches and the directory of the trace files.
-extern NumSetting trace_flag;
-extern NumSetting trace_thread_flag;
-extern NumSetting trace_malloc_only_flag;
-extern TextSetting temp_disk;
+// The variable of a numeric setting: a 16-bit word, except the keyboard poll
+// interval (thread_sleep), which the sleeps take as a 32-bit number.
+template <int Id>
+struct numeric_variable {
+  using type = NumSetting;
+};
+template <>
+struct numeric_variable<86> {
+  using type = std::atomic<int32_t>;
+};
 
-// The window type (the profile variable `mode`) and view switches.
-extern NumSetting mode;
-extern NumSetting tree_box;
-extern NumSetting show_file_contents_flag;
+// The colour of each colour field; field k is the setting 118 + k.
+inline constexpr int color_field_count = 100;
+inline constexpr int first_color_setting_id = 118;
+extern NumSetting color_table[color_field_count];
 
-// Entry limit of the prompt histories, and the sort direction of lists.
-extern NumSetting n_queue;
-extern NumSetting sort_dir;
-extern TextSetting prm_file_name;
-// Programs and files that outside-program launching uses.
-extern TextSetting help_file_name;
-extern TextSetting editor_file_name;
-extern TextSetting tiny_editor_file_name;
-extern TextSetting printer_port;
-// Rows of the screen (set from the video mode at start and by mode changes).
-extern NumSetting num_rows;
+// The colour fields by their setting names: color_table[color_field::tree_back_color].
+namespace color_field {
+#define FOLDRIX_COLOR_SETTING(name, id) inline constexpr int name = (id) - first_color_setting_id;
+#include "include/setting_names.def"
+}  // namespace color_field
 
-// Colour fields the screen primitives read (normal colours).
-extern NumSetting list_screen_back_color;
-extern NumSetting tree_back_color;
-extern NumSetting tree_fore_color;
-// Keyboard and mouse.
-extern NumSetting upcase;          // lower-case letters typed become upper case
-extern NumSetting mouseasciimode;  // the mouse pointer is shown
-extern NumSetting mouseenabled;    // 1 on, 0 off, 9999 no mouse
-extern NumSetting mouse_delay;     // double-click window, milliseconds
-// Pause between polls of the input, clock and blanker threads (ms; 32-bit).
-extern std::atomic<int32_t> thread_sleep;
+#define FOLDRIX_NUM_SETTING(name, id) extern numeric_variable<id>::type name;
+#define FOLDRIX_COLOR_SETTING(name, id) inline NumSetting& name = color_table[color_field::name];
+#define FOLDRIX_TEXT_SETTING(name, id) extern TextSetting name;
+#include "include/setting_names.def"
 
-// Screen size: rows (a setting the profile reads) and columns.
+// Program variables beside the settings.
+// Screen columns (set from the video mode at start).
 extern NumSetting screen_columns;

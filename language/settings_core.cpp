@@ -1,30 +1,12 @@
+// The settings themselves: one variable per setting of the list, and the
+// colour table.
 #include "language/settings.h"
 
-NumSetting trace_flag{0};
-NumSetting trace_thread_flag{0};
-NumSetting trace_malloc_only_flag{0};
-TextSetting temp_disk{"C:\\"};
+#define FOLDRIX_NUM_SETTING(name, id) constinit numeric_variable<id>::type name{0};
+#define FOLDRIX_COLOR_SETTING(name, id)
+#define FOLDRIX_TEXT_SETTING(name, id) constinit TextSetting name;
+#include "include/setting_names.def"
 
-NumSetting mode{3};
-NumSetting tree_box{1};
-NumSetting show_file_contents_flag{0};
-
-NumSetting n_queue{10};
-NumSetting sort_dir{0};
-TextSetting prm_file_name{"FOLDRIX.PRM"};
-TextSetting help_file_name{"FOLDRIX.HLP"};
-TextSetting editor_file_name{"EPM.EXE"};
-TextSetting tiny_editor_file_name{"T2.EXE"};
-TextSetting printer_port{"LPT1"};
-NumSetting num_rows{25};
-
-NumSetting list_screen_back_color{0};
-NumSetting tree_back_color{11};
-NumSetting tree_fore_color{12};
-NumSetting upcase{1};
-NumSetting mouseasciimode{1};
-NumSetting mouseenabled{1};
-NumSetting mouse_delay{200};
-std::atomic<int32_t> thread_sleep{15};
+constinit NumSetting color_table[color_field_count]{};
 
 NumSetting screen_columns{80};
