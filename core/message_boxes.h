@@ -1,5 +1,7 @@
 #pragma once
 // Message and question boxes: every failure the user sees is shown here.
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ void say_flash_popup(const std::string& text, int ms);
 void say_time_cleanup(const std::string& text, int ms);
 // Message that waits for a key (how 0), is timed (how 1), or either by setting (how 2).
 int Say_time_confirm_cleanup(const std::string& text, int seconds, int how);
+// Rows added to the top of the centred boxes; callers set it around one call.
+extern std::atomic<int16_t> middle_box_offset;
 // The centred please-wait box: action 3 shows, 4 removes.
 void say_middle(AreaBlock*& saved_area, const std::string& text, int action, int counter_off);
 void say_special(int show, const std::string& text);

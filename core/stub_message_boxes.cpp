@@ -26,6 +26,8 @@ int next_answer() {
 }
 }  // namespace
 
+std::atomic<int16_t> middle_box_offset{0};
+
 void stub_push_answer(int answer) {
   std::lock_guard<std::mutex> lock(log_mutex);
   answers.push_back(answer);

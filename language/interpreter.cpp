@@ -16,7 +16,8 @@
 #include "language/key_table.h"
 #include "language/settings_store.h"
 #include "organiser/stub_file_list.h"
-#include "tree/stub_path_services.h"
+#include "tree/drives.h"
+#include "tree/stub_tree_model.h"
 
 namespace {
 
@@ -102,11 +103,7 @@ void assign(int id, int value, int item) {
       break;
     case SettingKind::text:
     case SettingKind::user_variable:
-      if (id == setting_id::password) {
-        set_password(eval_string(value, item));
-      } else if (TextSetting* t = text_variable(id)) {
-        t->set(eval_string(value, item));
-      }
+      set_text_setting(id, eval_string(value, item));
       break;
     default:  // the fields of the list item are read only
       break;
@@ -127,7 +124,7 @@ bool runs_without_directory(int c, int window_type) {
 
 // The pending tree directory is entered first; false when that failed.
 bool enter_pending_directory() {
-  std::string dir = display_mode.load() == display_tree ? tree_cursor_path() : current_path;
+  std::string dir = display_mode.load() == display_tree ? tree_entry_path(cur_disk, cur_dir) : current_path;
   if (check_floppy_disks_flag.load() == 0 && IsFloppy(dir) == 0) return true;
   if (set_path(dir, 1) != 0) return false;
   current_path = dir;
@@ -252,7 +249,7 @@ int16_t eval(int expression) {
       const int id = setting_of(e);
       switch (setting_kind(id)) {
         case SettingKind::numeric:
-          return numeric_setting_value(id);
+          return get_numeric_setting(id);
         case SettingKind::text:
           return text_number(text_of(id));
         default:

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 using NumSetting = std::atomic<int16_t>;
 
@@ -48,15 +49,17 @@ class TextSetting {
   std::optional<std::string> value_;
 };
 
-// The variable of a numeric setting: a 16-bit word, except the keyboard poll
-// interval (thread_sleep), which the sleeps take as a 32-bit number.
+// The variable of a numeric setting: an atomic 16-bit word, except where
+// Linux can exceed 16 bits or a sleep takes 32: the tree positions and the
+// list page (a disk can hold more directories than 16 bits count) and the
+// keyboard poll interval. The profile reads those cut to 16 bits.
+using WideSetting = std::atomic<int32_t>;
+constexpr bool is_wide_numeric_setting(int id) {
+  return id == 70 || (id >= 77 && id <= 83) || id == 86;
+}
 template <int Id>
 struct numeric_variable {
-  using type = NumSetting;
-};
-template <>
-struct numeric_variable<86> {
-  using type = std::atomic<int32_t>;
+  using type = std::conditional_t<is_wide_numeric_setting(Id), WideSetting, NumSetting>;
 };
 
 // The colour of each colour field; field k is the setting 118 + k.
@@ -78,3 +81,4 @@ namespace color_field {
 // Program variables beside the settings.
 // Screen columns (set from the video mode at start).
 extern NumSetting screen_columns;
+

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr NumSetting* numeric_slot(NumSetting* p) { return p; }
-constexpr NumSetting* numeric_slot(std::atomic<int32_t>*) { return nullptr; }
+constexpr NumericSlot numeric_slot(NumSetting* p) { return {p, nullptr}; }
+constexpr NumericSlot numeric_slot(WideSetting* p) { return {nullptr, p}; }
 
-constexpr std::array<NumSetting*, numeric_setting_table_size> make_numeric_table() {
-  std::array<NumSetting*, numeric_setting_table_size> t{};
+constexpr std::array<NumericSlot, numeric_setting_table_size> make_numeric_table() {
+  std::array<NumericSlot, numeric_setting_table_size> t{};
 #define FOLDRIX_NUM_SETTING(name, id) t[id] = numeric_slot(&name);
-#define FOLDRIX_COLOR_SETTING(name, id) t[id] = &color_table[(id) - first_color_setting_id];
+#define FOLDRIX_COLOR_SETTING(name, id) t[id] = numeric_slot(&color_table[(id) - first_color_setting_id]);
 #include "include/setting_names.def"
   return t;
 }
@@ -58,7 +58,7 @@ void fill_when_empty(const std::array<TextSetting*, N>& list, const char* const*
 
 }  // namespace
 
-constinit const std::array<NumSetting*, numeric_setting_table_size> numeric_setting_table = make_numeric_table();
+constinit const std::array<NumericSlot, numeric_setting_table_size> numeric_setting_table = make_numeric_table();
 constinit const std::array<TextSetting*, text_setting_table_size> string_setting_table = make_string_table();
 constinit TextSetting user_variable_table[max_user_variables];
 
@@ -82,19 +82,40 @@ const char* color_field_name(int field) {
   return field >= 0 && field < color_field_count ? builtin_color_table[field].field : nullptr;
 }
 
-int16_t numeric_setting_value(int id) {
-  if (id == setting_id::thread_sleep) return static_cast<int16_t>(thread_sleep.load());
-  if (id < 0 || id >= numeric_setting_table_size || !numeric_setting_table[static_cast<size_t>(id)]) return 0;
-  return numeric_setting_table[static_cast<size_t>(id)]->load();
+int16_t get_numeric_setting(int id) {
+  if (id < 0 || id >= numeric_setting_table_size) return 0;
+  return numeric_setting_table[static_cast<size_t>(id)].get();
 }
 
-void set_numeric_setting(int id, int value) {
-  const auto word = static_cast<int16_t>(value);
-  if (id == setting_id::thread_sleep) {
-    thread_sleep = word;
-  } else if (id >= 0 && id < numeric_setting_table_size && numeric_setting_table[static_cast<size_t>(id)]) {
-    numeric_setting_table[static_cast<size_t>(id)]->store(word);
+void set_numeric_setting(int id, int16_t value) {
+  if (id >= 0 && id < numeric_setting_table_size) numeric_setting_table[static_cast<size_t>(id)].set(value);
+}
+
+bool get_text_setting(int id, std::string& value) {
+  const TextSetting* t = text_variable(id);
+  if (!t || t->is_none()) return false;
+  value = t->get();
+  return true;
+}
+
+void set_text_setting(int id, const std::string& value) {
+  if (id == setting_id::password) {
+    set_password(value);
+  } else if (TextSetting* t = text_variable(id)) {
+    t->set(value);
   }
+}
+
+void set_text_setting_none(int id) {
+  if (TextSetting* t = text_variable(id)) t->set_none();
+}
+
+int16_t get_color_field(int field) {
+  return field >= 0 && field < color_field_count ? color_table[field].load() : int16_t(0);
+}
+
+void set_color_field(int field, int16_t colour) {
+  if (field >= 0 && field < color_field_count) color_table[field] = colour;
 }
 
 TextSetting* text_variable(int id) {
@@ -147,12 +168,7 @@ namespace {
 void set_builtin_values() {
   for (int i = 0; i < builtin_text_default_count; ++i) {
     const TextDefault& d = builtin_text_defaults[i];
-    const int id = setting_id_of(d.name);
-    if (id == setting_id::password) {
-      set_password(d.text);
-    } else if (TextSetting* t = text_variable(id)) {
-      t->set(d.text);
-    }
+    set_text_setting(setting_id_of(d.name), d.text);
   }
   for (int i = 0; i < builtin_numeric_default_count; ++i)
     set_numeric_setting(setting_id_of(builtin_numeric_defaults[i].name), builtin_numeric_defaults[i].value);
@@ -242,15 +258,9 @@ bool password_matches(const std::string& clear) {
   return same_text(hash_password(clear, stored), stored);
 }
 
-namespace {
-// The settings hold their initial and built-in values from the start, so
-// that everything that reads one before the start-up has run sees them.
-struct InitialValues {
-  InitialValues() {
-    for (int i = 0; i < initial_numeric_value_count; ++i)
-      set_numeric_setting(setting_id_of(initial_numeric_values[i].name), initial_numeric_values[i].value);
-    set_builtin_values();
-    set_mono_normal_colors(0);
-  }
-} initial_values;
-}  // namespace
+void set_initial_values() {
+  for (int i = 0; i < initial_numeric_value_count; ++i)
+    set_numeric_setting(setting_id_of(initial_numeric_values[i].name), initial_numeric_values[i].value);
+  set_builtin_values();
+  set_mono_normal_colors(0);
+}

@@ -8,21 +8,34 @@
 #include <string>
 
 #include "include/setting_ids.h"
+#include "language/setting_access.h"
 #include "language/settings.h"
 
-// Numeric settings by id (0..227). Entries 0, 61 and 86 hold no word: 61
-// has no variable, 86 (thread_sleep) is 32-bit and is reached through
-// numeric_setting_value / set_numeric_setting.
-extern const std::array<NumSetting*, numeric_setting_table_size> numeric_setting_table;
+// A numeric setting's variable: a 16-bit word or a 32-bit one (read cut to
+// 16 bits; a write is sign-extended).
+struct NumericSlot {
+  NumSetting* word = nullptr;
+  WideSetting* wide = nullptr;
+  explicit operator bool() const { return word || wide; }
+  int16_t get() const { return word ? word->load() : wide ? static_cast<int16_t>(wide->load()) : int16_t(0); }
+  void set(int16_t v) const {
+    if (word) word->store(v);
+    if (wide) wide->store(v);
+  }
+};
+
+// Numeric settings by id (0..227); entries 0 and 61 hold no variable.
+extern const std::array<NumericSlot, numeric_setting_table_size> numeric_setting_table;
 // String settings by id - 256 (ids 256..564); entry 24 (id 280) is null.
 extern const std::array<TextSetting*, text_setting_table_size> string_setting_table;
 // User variable n (id 1024 + n): none until first assigned.
 extern TextSetting user_variable_table[max_user_variables];
 
-// By id. A numeric id without a variable reads 0 and ignores writes; a
-// write keeps the value to 16 bits.
-int16_t numeric_setting_value(int id);
-void set_numeric_setting(int id, int value);
+// By id (language/setting_access.h): get_numeric_setting / set_numeric_setting
+// for ids 0..255 (an id without a variable reads 0 and ignores writes),
+// get_text_setting / set_text_setting / set_text_setting_none for string
+// settings and user variables (set_text_setting on `password` stores it
+// hashed), get_color_field / set_color_field for colour field k.
 // The text variable of a string setting or user variable id; null for any
 // other id.
 TextSetting* text_variable(int id);
@@ -61,6 +74,9 @@ extern TextSetting install_doc_file_name;
 // path of the loaded compiled profile. The settings already hold these
 // values (and the initial numeric values) when the program starts.
 void set_builtin_defaults();
+// The initial numeric values, the built-in values and the normal colours;
+// the settings hold them from the program's start.
+void set_initial_values();
 // Copies the mono (non-zero) or normal column of the built-in colours into color_table.
 void set_mono_normal_colors(int mono);
 // The built-in help lines: with reload 0 only when all 50 entries are

@@ -1,42 +1,47 @@
 #include "platform/safe_write.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <vector>
+#include <cstdio>
+#include <random>
+
+#include "platform/file_system.h"
 
 namespace platform {
 
 int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode) {
+  // Every step goes through the file system in use, so that a test can make
+  // any of them fail and see the old file survive.
+  FileSystem& fs = file_system();
   std::string dir = ".";
   size_t slash = host_path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : host_path.substr(0, slash);
-  std::string templ = (dir == "/" ? std::string() : dir) + "/.foldrix-XXXXXX";
-  std::vector<char> name(templ.begin(), templ.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return errno;
-  int err = 0;
-  const char* p = contents.data();
-  size_t left = contents.size();
-  while (left > 0 && err == 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-    } else {
-      p += n;
-      left -= static_cast<size_t>(n);
-    }
+  std::string stem = (dir == "/" ? std::string() : dir) + "/.foldrix-";
+  static thread_local std::mt19937_64 rng{std::random_device{}()};
+  std::string temp;
+  int fd = -1;
+  int err = EEXIST;
+  for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%06llx", static_cast<unsigned long long>(rng() & 0xFFFFFF));
+    temp = stem + suffix;
+    err = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fd);
   }
-  if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(name.data(), host_path.c_str()) != 0) err = errno;
-  if (err != 0) ::unlink(name.data());
+  if (err) return err;
+  size_t done = 0;
+  while (done < contents.size() && err == 0) {
+    size_t put = 0;
+    err = fs.write(fd, contents.data() + done, contents.size() - done, put);
+    if (err == 0 && put == 0) err = ENOSPC;
+    done += put;
+  }
+  if (err == 0) err = fs.chmod(temp, mode);
+  if (err == 0) err = fs.sync(fd);
+  int close_err = fs.close(fd);
+  if (err == 0) err = close_err;
+  if (err == 0) err = fs.rename(temp, host_path, true);
+  if (err != 0) fs.unlink(temp);
   return err;
 }
 

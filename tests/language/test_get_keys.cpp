@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
@@ -19,6 +18,7 @@
 #include "language/profile_loader.h"
 #include "language/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
+#include "tests/language/file_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -53,17 +53,8 @@ std::vector<uint8_t> start_bytes(Start s) {
   return b;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                           static_cast<std::streamsize>(bytes.size()));
-}
+using test_files::slurp;
+void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) { test_files::write_bytes(p, bytes); }
 
 class GetKeys : public ::testing::Test {
  protected:

@@ -15,7 +15,9 @@
 #include "language/settings_store.h"
 #include "organiser/stub_file_list.h"
 #include "tests/compiler/compile_helpers.h"
-#include "tree/stub_path_services.h"
+#include "tests/platform/drive_fixture.h"
+#include "tree/drives.h"
+#include "tree/stub_tree_model.h"
 
 namespace {
 
@@ -47,9 +49,11 @@ int record_parm(int command, StatementRef statement, int, int) {
   return LOOP_CONTINUE;
 }
 
-class Interpreter : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The interpreter's surroundings for one test: recording handlers, a tree
+// screen with one list item, no user variables.
+class InterpreterState {
+ public:
+  void begin() {
     saved_table_ = command_table;
     for (auto& h : command_table) h = record;
     command_table[cmd_quit] = record_quit;
@@ -68,32 +72,37 @@ class Interpreter : public ::testing::Test {
     for (TextSetting& v : user_variable_table) v.set_none();
     tree_dir_change_pending = 0;
     check_floppy_disks_flag = 0;
-    stub_set_path_calls.clear();
-    stub_set_path_result = 0;
-    stub_tree_cursor_path.clear();
     current_path = "C:\\";
     clear_shown_messages();
   }
-  void TearDown() override {
+  void end() {
     command_table = saved_table_;
     file_list.clear();
     mode_bits_reset();
     clear_shown_messages();
     temp_disk.set("C:\\");
     set_password("");
+    tree_dir_change_pending = 0;
   }
 
   // Compiles and loads a profile; it must compile without a message.
-  void load(const std::string& text) {
+  static void load(const std::string& text) {
     const test_folxpro::Compiled c = test_folxpro::compile(text);
     ASSERT_EQ(c.messages, "") << text;
     ASSERT_EQ(install_compiled_profile(c.profile), pro::profile_ok) << text;
   }
   // Runs a key's program from the window loop.
-  int press(int key = key::enter) { return do_it(key_table[key], mode.load(), 1); }
-  int startup() { return do_it(key_table[0], display_mode.load(), 0); }
+  static int press(int key = key::enter) { return do_it(key_table[key], mode.load(), 1); }
+  static int startup() { return do_it(key_table[0], display_mode.load(), 0); }
 
+ private:
   std::array<CommandHandler, command_table_size> saved_table_{};
+};
+
+class Interpreter : public ::testing::Test, protected InterpreterState {
+ protected:
+  void SetUp() override { begin(); }
+  void TearDown() override { end(); }
 };
 
 TEST_F(Interpreter, FilterThatAdmitsNothingRunsNothing) {
@@ -269,48 +278,75 @@ TEST_F(Interpreter, StartupRunsHandlersDirectly) {
   load("startup : beep , select_item , beep ;");
   EXPECT_EQ(startup(), LOOP_CONTINUE);
   EXPECT_EQ(calls, (std::vector<int>{cmd_beep, cmd_beep}));  // select_item is not run there
-  EXPECT_TRUE(stub_set_path_calls.empty());
+  EXPECT_EQ(tree_dir_change_pending.load(), 1) << "no directory step at start-up";
   load("startup : select_item ;");
   EXPECT_EQ(startup(), 0);
 }
 
-TEST_F(Interpreter, PendingTreeDirectoryIsEnteredFirst) {
-  stub_tree_cursor_path = "C:\\WORK";
+// Real directories behind the drives; the tree cursor on the stand-in tree.
+class PendingDirectory : public DriveTest, protected InterpreterState {
+ protected:
+  void SetUp() override {
+    DriveTest::SetUp();
+    begin();
+    std::filesystem::create_directories(c_ / "WORK");
+    stub_tree_reset({"C:\\", "A:\\"});
+    gone_ = VXTreeInsertDir("GONE", 0, 0, 0, 0, 0, 0);  // sorted: GONE before WORK
+    work_ = VXTreeInsertDir("WORK", 0, 0, 0, 0, 0, 0);
+    cur_disk = 0;
+    cur_dir = work_;
+    load("enter : move_down ; f1 : beep ;");
+  }
+  void TearDown() override {
+    end();
+    cur_disk = 0;
+    cur_dir = 0;
+    DriveTest::TearDown();
+  }
+  int work_ = 0, gone_ = 0;
+};
+
+TEST_F(PendingDirectory, EnteredBeforeACommandThatNeedsIt) {
+  ASSERT_EQ(tree_entry_path(0, work_), "C:\\WORK");
   tree_dir_change_pending = 1;
-  load("enter : move_down ; f1 : beep ;");
   press();
-  EXPECT_TRUE(stub_set_path_calls.empty()) << "move_down needs no directory";
+  EXPECT_EQ(current_path, "C:\\") << "move_down needs no directory";
   EXPECT_EQ(tree_dir_change_pending.load(), 1);
 
   press(key::f1);
-  EXPECT_EQ(stub_set_path_calls, std::vector<std::string>{"C:\\WORK"});
   EXPECT_EQ(current_path, "C:\\WORK");
+  std::string now;
+  get_path(now);
+  EXPECT_EQ(now, "C:\\WORK");
   EXPECT_EQ(tree_dir_change_pending.load(), 0);
   EXPECT_EQ(calls, (std::vector<int>{108, cmd_beep}));
+}
 
-  // A directory that cannot be entered: the command is skipped.
-  calls.clear();
+TEST_F(PendingDirectory, CommandSkippedWhenTheDirectoryCannotBeEntered) {
   tree_dir_change_pending = 1;
-  stub_tree_cursor_path = "C:\\GONE";
-  stub_set_path_result = 1;
+  cur_dir = gone_;
   EXPECT_EQ(press(key::f1), LOOP_CONTINUE);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(current_path, "C:\\WORK");
+  EXPECT_EQ(current_path, "C:\\");
+  EXPECT_EQ(tree_dir_change_pending.load(), 1);
+}
+
+TEST_F(PendingDirectory, FloppyOnlyWhenAskedForAndTheListPathOffTheTree) {
+  tree_dir_change_pending = 1;
+  cur_disk = 1;
+  cur_dir = 0;  // A:, a floppy drive
+  press(key::f1);
+  EXPECT_EQ(calls, std::vector<int>{cmd_beep});
+  EXPECT_EQ(current_path, "C:\\");
   EXPECT_EQ(tree_dir_change_pending.load(), 1);
 
-  // A floppy is not entered unless asked for; off the tree the list's path is taken.
-  stub_set_path_calls.clear();
-  stub_tree_cursor_path = "A:\\";
-  press(key::f1);
-  EXPECT_TRUE(stub_set_path_calls.empty());
-  EXPECT_EQ(calls, std::vector<int>{cmd_beep});
-  stub_set_path_result = 0;
-  check_floppy_disks_flag = 1;
   display_mode = display_pc_list;
-  current_path = "A:\\DATA";
+  current_path = "D:\\";
   press(key::f1);
-  EXPECT_EQ(stub_set_path_calls, std::vector<std::string>{"A:\\DATA"});
   EXPECT_EQ(tree_dir_change_pending.load(), 0);
+  std::string now;
+  get_path(now);
+  EXPECT_EQ(now, "D:\\");
 }
 
 TEST_F(Interpreter, ConfirmationAsksAboutTheCurrentItem) {

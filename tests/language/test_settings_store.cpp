@@ -20,9 +20,10 @@ std::string upper(std::string s) {
 // Where a setting's value lives, whatever its kind.
 const void* variable_of(int id) {
   switch (setting_kind(id)) {
-    case SettingKind::numeric:
-      return id == setting_id::thread_sleep ? static_cast<const void*>(&thread_sleep)
-                                            : numeric_setting_table[static_cast<size_t>(id)];
+    case SettingKind::numeric: {
+      const NumericSlot& slot = numeric_setting_table[static_cast<size_t>(id)];
+      return slot.word ? static_cast<const void*>(slot.word) : static_cast<const void*>(slot.wide);
+    }
     case SettingKind::text:
       return text_variable(id);
     default:
@@ -43,7 +44,9 @@ TEST(SettingTables, EveryNameReachesOneVariableOfItsKind) {
   // Ids 1..227 less 61, which has no name; ids 256..564 less 280.
   EXPECT_EQ(numeric.size(), 226u);
   EXPECT_EQ(text.size(), 308u);
-  for (int id : {0, 61, 86}) EXPECT_EQ(numeric_setting_table[static_cast<size_t>(id)], nullptr) << id;
+  for (int id : {0, 61}) EXPECT_FALSE(numeric_setting_table[static_cast<size_t>(id)]) << id;
+  EXPECT_EQ(numeric_setting_table[setting_id::thread_sleep].wide, &thread_sleep);
+  EXPECT_EQ(numeric_setting_table[setting_id::cur_dir].wide, &cur_dir);
   EXPECT_EQ(string_setting_table[280 - 256], nullptr);
   EXPECT_EQ(text_variable(280), nullptr);
 }
@@ -62,20 +65,42 @@ TEST(SettingTables, AliasesAndNamesShareTheVariable) {
 }
 
 TEST(SettingTables, AccessById) {
-  set_numeric_setting(setting_id::n_queue, 70000);  // kept to 16 bits
-  EXPECT_EQ(n_queue.load(), static_cast<int16_t>(70000 - 65536));
-  EXPECT_EQ(numeric_setting_value(setting_id::n_queue), n_queue.load());
+  set_numeric_setting(setting_id::n_queue, 12);
+  EXPECT_EQ(n_queue.load(), 12);
+  EXPECT_EQ(get_numeric_setting(setting_id::n_queue), 12);
   set_numeric_setting(setting_id::n_queue, 10);
 
+  // A 32-bit variable reads cut to 16 bits and takes a sign-extended word.
   const int32_t sleep_before = thread_sleep.load();
   set_numeric_setting(setting_id::thread_sleep, 40);
   EXPECT_EQ(thread_sleep.load(), 40);
-  EXPECT_EQ(numeric_setting_value(setting_id::thread_sleep), 40);
+  cur_dir = 70000;
+  EXPECT_EQ(get_numeric_setting(setting_id::cur_dir), static_cast<int16_t>(70000 - 65536));
+  set_numeric_setting(setting_id::cur_dir, -2);
+  EXPECT_EQ(cur_dir.load(), -2);
+  cur_dir = 0;
   thread_sleep = sleep_before;
 
   set_numeric_setting(61, 5);  // no variable: ignored
-  EXPECT_EQ(numeric_setting_value(61), 0);
-  EXPECT_EQ(numeric_setting_value(250), 0);
+  EXPECT_EQ(get_numeric_setting(61), 0);
+  EXPECT_EQ(get_numeric_setting(250), 0);
+
+  // Texts by id tell none from empty; the password goes in hashed.
+  std::string text = "x";
+  set_text_setting_none(setting_id::trailer1);
+  EXPECT_FALSE(get_text_setting(setting_id::trailer1, text));
+  set_text_setting(setting_id::trailer1, "");
+  EXPECT_TRUE(get_text_setting(setting_id::trailer1, text));
+  EXPECT_EQ(text, "");
+  trailer1.set_none();
+  set_text_setting(setting_id::password, "abc");
+  EXPECT_TRUE(password_matches("abc"));
+  EXPECT_NE(password.get(), "abc");
+  set_password("");
+  set_color_field(color_field::hilite_color, 9);
+  EXPECT_EQ(hilite_color.load(), 9);
+  EXPECT_EQ(get_color_field(color_field::hilite_color), 9);
+  set_mono_normal_colors(0);
 
   EXPECT_EQ(text_variable(user_variable_id(0)), &user_variable_table[0]);
   EXPECT_EQ(text_variable(user_variable_id(199)), &user_variable_table[199]);

@@ -38,7 +38,7 @@ bool stub_mouse_on() { return mouseenabled.load() == 9999; }
 void stub_set_mouse(bool on) { mouseenabled.store(on ? 9999 : 0); }
 
 // Beeps go to the beep log; the tests read it back.
-std::string beep_log_path() { return ::testing::TempDir() + "foldrix-launch-beeps.log"; }
+std::string beep_log_path() { return ::testing::TempDir() + "foldrix-launch-beeps-" + std::to_string(::getpid()) + ".log"; }
 void clear_beeps() {
   ::setenv("FOLDRIX_BEEP_LOG", beep_log_path().c_str(), 1);
   ::unlink(beep_log_path().c_str());
