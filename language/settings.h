@@ -2,12 +2,14 @@
 // The settings: every setting of the profile language is a global named as
 // its setting. Numeric settings are atomic 16-bit words; text settings are
 // behind a lock and tell "none" from empty. The colour settings are the
-// entries of color_table. The declarations are generated from the one list
+// fields of color_table. The declarations are generated from the one list
 // of setting names and ids (include/setting_names.def).
 //
 // Reading and writing: `tree_box.load()`, `tree_box = 1`; `rs.get()`,
-// `rs.set("x")`, `rs.is_none()`; a colour `color_table[color_field::tree_back_color]`
-// or by its setting name `tree_back_color`. By id: language/settings_store.h.
+// `rs.set("x")`, `rs.is_none()`; a colour by its setting name
+// `tree_back_color` or as `color_table[color_field::tree_back_color]`. By id:
+// language/setting_access.h and language/settings_store.h.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -62,10 +64,15 @@ struct numeric_variable {
   using type = std::conditional_t<is_wide_numeric_setting(Id), WideSetting, NumSetting>;
 };
 
-// The colour of each colour field; field k is the setting 118 + k.
+// The colour of each colour field; field k is the setting 118 + k, a
+// variable of its own: color_table[k] is that variable.
 inline constexpr int color_field_count = 100;
 inline constexpr int first_color_setting_id = 118;
-extern NumSetting color_table[color_field_count];
+extern const std::array<NumSetting*, color_field_count> color_field_variables;
+struct ColorTable {
+  NumSetting& operator[](int field) const { return *color_field_variables[static_cast<size_t>(field)]; }
+};
+inline constexpr ColorTable color_table{};
 
 // The colour fields by their setting names: color_table[color_field::tree_back_color].
 namespace color_field {
@@ -74,7 +81,7 @@ namespace color_field {
 }  // namespace color_field
 
 #define FOLDRIX_NUM_SETTING(name, id) extern numeric_variable<id>::type name;
-#define FOLDRIX_COLOR_SETTING(name, id) inline NumSetting& name = color_table[color_field::name];
+#define FOLDRIX_COLOR_SETTING(name, id) extern NumSetting name;
 #define FOLDRIX_TEXT_SETTING(name, id) extern TextSetting name;
 #include "include/setting_names.def"
 

@@ -21,7 +21,7 @@ constexpr NumericSlot numeric_slot(WideSetting* p) { return {nullptr, p}; }
 constexpr std::array<NumericSlot, numeric_setting_table_size> make_numeric_table() {
   std::array<NumericSlot, numeric_setting_table_size> t{};
 #define FOLDRIX_NUM_SETTING(name, id) t[id] = numeric_slot(&name);
-#define FOLDRIX_COLOR_SETTING(name, id) t[id] = numeric_slot(&color_table[(id) - first_color_setting_id]);
+#define FOLDRIX_COLOR_SETTING(name, id) t[id] = numeric_slot(&name);
 #include "include/setting_names.def"
   return t;
 }
