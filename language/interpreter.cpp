@@ -239,6 +239,7 @@ int do_cmd(int item, int window_type, int run_flag, StatementRef statement) {
 }
 
 int16_t eval(int expression) {
+  TRACE_FUNC();
   ExpressionVisit visit;
   pro::ExpressionNode e;
   if (!visit.ok() || !read_node(expression, e)) return 0;
@@ -294,6 +295,7 @@ int16_t eval(int expression) {
 }
 
 std::string eval_string(int expression, int item) {
+  TRACE_FUNC();
   ExpressionVisit visit;
   pro::ExpressionNode e;
   if (!visit.ok() || !read_node(expression, e)) return {};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -253,6 +254,18 @@ TEST_F(GetKeys, RealCompilerFoundAlongPath) {
   EXPECT_EQ(do_it(key_table[0], tree_mode, 0), LOOP_CONTINUE);
   EXPECT_EQ(rc.load(), 9);
   EXPECT_EQ(rs.get(), "loaded");
+
+  // The next start loads it as it is; a damaged one is compiled again.
+  const std::string compiled = slurp(pro());
+  fs::last_write_time(pro(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+  const auto written = fs::last_write_time(pro());
+  ASSERT_EQ(get_keys(pro().string()), 0);
+  EXPECT_EQ(fs::last_write_time(pro()), written);
+  fs::resize_file(pro(), compiled.size() - 3);
+  clear_shown_messages();
+  ASSERT_EQ(get_keys(pro().string()), 0) << messages();
+  EXPECT_TRUE(shown(" is DAMAGED!"));
+  EXPECT_EQ(slurp(pro()), compiled);
 }
 
 }  // namespace
