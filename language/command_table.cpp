@@ -109,12 +109,19 @@ constexpr std::array<CommandHandler, command_table_size> make_command_table() {
   return t;
 }
 
-constexpr bool every_number_has_a_handler() {
-  for (CommandHandler h : make_command_table())
-    if (!h) return false;
+// Each command number lies in exactly one range.
+constexpr bool every_number_has_one_handler() {
+  std::array<int, command_table_size> count{};
+  for (const HandlerRange& r : handler_ranges)
+    for (int c = r.first; c <= r.last; ++c) {
+      if (c < 0 || c >= command_table_size) return false;
+      ++count[static_cast<size_t>(c)];
+    }
+  for (int n : count)
+    if (n != 1) return false;
   return true;
 }
-static_assert(every_number_has_a_handler());
+static_assert(every_number_has_one_handler());
 
 }  // namespace
 
