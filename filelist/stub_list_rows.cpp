@@ -10,7 +10,6 @@
 
 std::atomic<int16_t> pc_name_col{27};
 std::atomic<int16_t> host_name_col{0};
-std::string current_path = "C:\\";
 
 namespace {
 int cleared = 0;

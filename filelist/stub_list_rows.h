@@ -9,7 +9,7 @@
 extern std::atomic<int16_t> pc_name_col;
 extern std::atomic<int16_t> host_name_col;
 // The current directory of the lists.
-extern std::string current_path;
+#include "core/current_path.h"
 
 // Restores what messages covered on the message line.
 void vx_clear_messages();

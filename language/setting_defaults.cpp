@@ -15,6 +15,8 @@ const NumericDefault initial_numeric_values[] = {
     {"show_file_number_lines", 4}, {"dates_popup_warning_time", 30}, {"blanker_securewait_time", -1},
     {"blanker_interval", 300}, {"custom_user_a", 301}, {"custom_user_b", 290},
     {"thread_sleep", 15},
+    // State the program sets as it runs; these are its values before it does.
+    {"mode", 3}, {"num_rows", 25},
 };
 const int initial_numeric_value_count = sizeof initial_numeric_values / sizeof initial_numeric_values[0];
 
@@ -49,6 +51,9 @@ const TextDefault builtin_text_defaults[] = {
     {"editor_file_name", "EPM.EXE"}, {"tiny_editor_file_name", "T2.EXE"}, {"pager_file_name", "FOLDRIX_VIEWER"},
     {"grep_editor_file_name", "FOLDRIX_VIEWER"}, {"zip_pgm_name", "PKZIP2"}, {"un_zip_pgm_name", "PKUNZIP2"},
     {"keyboard_lock_name", "LOCKITUP /B"}, {"auto_e_editor_name", "E"},
+    {"mouse_key1_str", "VIEW"}, {"mouse_key2_str", "EDIT"}, {"mouse_key3_str", "COPY"},
+    {"mouse_key4_str", "MOVE"}, {"mouse_key5_str", "DEL"}, {"mouse_key6_str", "LIST"},
+    {"mouse_key7_str", "OS/2"}, {"mouse_key8_str", "ESC"},
     {"main_frame_name", "MF:"}, {"send_cmd_prog", "SENDF"}, {"host_session_delete", "erase"},
     {"host_session_rename", "rename"}, {"host_session_list", "listfile"}, {"host_session_name", "Ha"},
     {"legal_drives_list", "C:,D:,E:,F:,G:,H:,I:,J:,K:,L:,M:,N:,O:,P:,Q:,R:,S:,T:,U:,V:,W:,X:,Y:,Z:"},

@@ -1,14 +1,21 @@
 #pragma once
-// The settings store: numeric settings are atomic 16-bit words, text
-// settings are behind a lock and tell "none" from empty.
+// The settings: every setting of the profile language is a global named as
+// its setting. Numeric settings are atomic 16-bit words; text settings are
+// behind a lock and tell "none" from empty. The colour settings are the
+// fields of color_table. The declarations are generated from the one list
+// of setting names and ids (include/setting_names.def).
 //
-// Only the settings the toolkit needs so far are declared here; the full
-// store with every setting, its id and its default extends this header.
+// Reading and writing: `tree_box.load()`, `tree_box = 1`; `rs.get()`,
+// `rs.set("x")`, `rs.is_none()`; a colour by its setting name
+// `tree_back_color` or as `color_table[color_field::tree_back_color]`. By id:
+// language/setting_access.h and language/settings_store.h.
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 using NumSetting = std::atomic<int16_t>;
 
@@ -16,6 +23,7 @@ class TextSetting {
  public:
   TextSetting() = default;
   explicit TextSetting(std::string v) : value_(std::move(v)) {}
+  // The text; "" when the setting has none.
   std::string get() const {
     std::lock_guard<std::mutex> lock(m_);
     return value_ ? *value_ : std::string();
@@ -23,6 +31,11 @@ class TextSetting {
   bool is_none() const {
     std::lock_guard<std::mutex> lock(m_);
     return !value_.has_value();
+  }
+  // True when the setting has no text or an empty one.
+  bool is_empty() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return !value_ || value_->empty();
   }
   void set(std::string v) {
     std::lock_guard<std::mutex> lock(m_);
@@ -38,98 +51,47 @@ class TextSetting {
   std::optional<std::string> value_;
 };
 
-// Trace switches and the directory of the trace files.
-extern NumSetting trace_flag;
-extern NumSetting trace_thread_flag;
-extern NumSetting trace_malloc_only_flag;
-extern TextSetting temp_disk;
+// The variable of a numeric setting: an atomic 16-bit word, except where
+// Linux can exceed 16 bits or a sleep takes 32: the tree positions and the
+// list page (a disk can hold more directories than 16 bits count) and the
+// keyboard poll interval. The profile reads those cut to 16 bits.
+using WideSetting = std::atomic<int32_t>;
+constexpr bool is_wide_numeric_setting(int id) {
+  return id == 70 || (id >= 77 && id <= 83) || id == 86;
+}
+template <int Id>
+struct numeric_variable {
+  using type = std::conditional_t<is_wide_numeric_setting(Id), WideSetting, NumSetting>;
+};
 
-// The window type (the profile variable `mode`) and view switches.
-extern NumSetting mode;
-extern NumSetting tree_box;
-extern NumSetting show_file_contents_flag;
+// The colour of each colour field; field k is the setting 118 + k, a
+// variable of its own: color_table[k] is that variable.
+inline constexpr int color_field_count = 100;
+inline constexpr int first_color_setting_id = 118;
+extern const std::array<NumSetting*, color_field_count> color_field_variables;
+struct ColorTable {
+  NumSetting& operator[](int field) const { return *color_field_variables[static_cast<size_t>(field)]; }
+};
+inline constexpr ColorTable color_table{};
 
-// Entry limit of the prompt histories, and the sort direction of lists.
-extern NumSetting n_queue;
-extern NumSetting sort_dir;
-extern TextSetting prm_file_name;
-// Programs and files that outside-program launching uses.
-extern TextSetting help_file_name;
-extern TextSetting editor_file_name;
-extern TextSetting tiny_editor_file_name;
-extern TextSetting printer_port;
-// Rows of the screen (set from the video mode at start and by mode changes).
-extern NumSetting num_rows;
+// The colour fields by their setting names: color_table[color_field::tree_back_color].
+namespace color_field {
+#define FOLDRIX_COLOR_SETTING(name, id) inline constexpr int name = (id) - first_color_setting_id;
+#include "include/setting_names.def"
+}  // namespace color_field
 
-// Colour fields the screen primitives read (normal colours).
-extern NumSetting list_screen_back_color;
-extern NumSetting tree_back_color;
-extern NumSetting tree_fore_color;
-// Keyboard and mouse.
-extern NumSetting upcase;          // lower-case letters typed become upper case
-extern NumSetting mouseasciimode;  // the mouse pointer is shown
-extern NumSetting mouseenabled;    // 1 on, 0 off, 9999 no mouse
-extern NumSetting mouse_delay;     // double-click window, milliseconds
-// Pause between polls of the input, clock and blanker threads (ms; 32-bit).
-extern std::atomic<int32_t> thread_sleep;
+#define FOLDRIX_NUM_SETTING(name, id) extern numeric_variable<id>::type name;
+#define FOLDRIX_COLOR_SETTING(name, id) extern NumSetting name;
+#define FOLDRIX_TEXT_SETTING(name, id) extern TextSetting name;
+#include "include/setting_names.def"
 
-// Screen size: rows (a setting the profile reads) and columns.
+// Program variables beside the settings.
+// Screen columns (set from the video mode at start).
 extern NumSetting screen_columns;
 
-// Drive classes (a letter is looked up in the text), the host disk name, and
-// whether floppy drives are read without being asked for.
-extern TextSetting floppy_drives_list;
-extern TextSetting system_drives_list;
-extern TextSetting net_drives_list;
-extern TextSetting legal_drives_list;
-extern TextSetting main_frame_name;
-extern NumSetting check_floppy_disks_flag;
-
-// Tree view state: the cursor disk and directory, the first line shown,
-// the horizontal offset, the leftmost disk shown, the jump position and the
-// lines of the tree window. 32-bit: a disk can hold more directories than
-// 16 bits count.
-extern std::atomic<int32_t> cur_disk;
-extern std::atomic<int32_t> cur_dir;
-extern std::atomic<int32_t> v_off;
-extern std::atomic<int32_t> h_off;
-extern std::atomic<int32_t> left_disk;
-extern std::atomic<int32_t> jump_cur_disk;
-extern std::atomic<int32_t> jump_cur_dir;
-extern std::atomic<int32_t> page_size;
-
-// Tree build modes and the statistics gathered while directories are inserted.
-extern NumSetting display_tree_roots_only;  // next build: 0 full, 1 roots, 2 roots with duplicates
-extern NumSetting get_stats_build_flag;
-
-// The colour of each colour field (field k is setting 118 + k); the normal
-// colours until the profile sets its own.
-extern NumSetting color_table[100];
-
-// The tree file and the tree builder.
-extern TextSetting tree_lst_file_name;
-extern TextSetting tree_lst_file_oldname;
-extern NumSetting tree_compress_flag;
-extern NumSetting max_maketree_line_width;  // initial width of a grid line
-extern NumSetting max_maketree_num_lines;   // initial lines of a build grid
-extern NumSetting display_tree_structure;
-extern NumSetting roots_first_level_flag;   // a roots build also reads the first level
+// The tree build's first-level and background switches, the subtree
+// functions' speed delete, and the special copy's time stamp.
+extern NumSetting roots_first_level_flag;
 extern NumSetting background_tree_make_flag;
-extern TextSetting maketree_exclusion_list;
-extern NumSetting tree_stat;
-extern NumSetting tree_percent;
-extern NumSetting memory_conservative_mode;
 extern NumSetting speed_delete_flag;
-extern TextSetting format_special_char1;
-extern TextSetting format_special_land1;
-extern TextSetting format_special_clear1;
-// The one-line field editor and the prompts: colour mode, the colours of
-// the boxed prompts and of the in-place list fields, the host disk name
-// that a directory prompt answers specially, and the special-copy moment
-// (month/day/year hours:minutes:seconds, 17 characters).
-extern NumSetting mono_flag;
-extern NumSetting entry_fore_color;
-extern NumSetting entry_back_color;
-extern NumSetting edit_field_fore_color;
-extern NumSetting edit_field_back_color;
 extern TextSetting spcopy_timestamp;

@@ -2,8 +2,6 @@
 #include "organiser/stub_file_list.h"
 
 std::vector<FileListEntry> file_list;
-std::atomic<int16_t> file_no{0};
-std::atomic<int16_t> rc{0};
 std::atomic<int16_t> detach_answer{0};
 TextSetting print_device{"LPT1"};
 

@@ -17,12 +17,9 @@ struct FileListEntry {
   int16_t mark = 0;
 };
 
-// The current list; empty while no list is loaded.
+// The current list; empty while no list is loaded. The current item is the
+// setting file_no, the result of the last command the setting rc.
 extern std::vector<FileListEntry> file_list;
-// The current item.
-extern std::atomic<int16_t> file_no;
-// The profile variable rc: the result of the last command.
-extern std::atomic<int16_t> rc;
 
 // The full name of item n (its directory first when with_path), in the case
 // the file system gives it. Answers 0.

@@ -5,8 +5,6 @@
 #include "core/screen.h"
 #include "tree/stub_screen.h"
 
-int16_t message_fore_color = 14;
-int16_t message_back_color = 1;
 int16_t clock_row = 0;
 int16_t clock_column = 37;
 int16_t tree_clock_row = 0;

@@ -10,8 +10,6 @@
 void vx_main_close();
 void vx_main_close_mode();
 
-extern int16_t message_fore_color;
-extern int16_t message_back_color;
 
 // The clock line's place and switches.
 extern int16_t clock_row;

@@ -32,20 +32,13 @@
 #include "platform/threads.h"
 #include "platform/video.h"
 #include "tests/platform/drive_fixture.h"
-#include "tree/tree_model.h"
+#include "tests/tree/tree_fixture.h"
 
 // Puts disks with just their roots into the tree model.
 inline void stub_tree_reset(const std::vector<std::string>& roots) {
-  auto lock = lock_tree();
-  TreeModel& m = tree_model();
-  m.tree_disk_count = static_cast<int>(roots.size());
-  for (size_t i = 0; i < m.disks.size(); ++i) m.disks[i].entries.clear();
-  for (size_t i = 0; i < roots.size(); ++i) {
-    TreeDirEntry root;
-    root.path = roots[i];
-    root.name_length = 3;
-    m.disks[i].entries.push_back(root);
-  }
+  std::vector<tree_test::Disk> disks;
+  for (const std::string& r : roots) disks.push_back({r, {}});
+  tree_test::make_tree(disks);
 }
 
 class FieldTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "filelist/sort_keys.h"
 #include "language/parm_file.h"
 #include "language/settings.h"
+#include "tests/language/file_helpers.h"
 
 namespace fs = std::filesystem;
 
@@ -22,12 +23,7 @@ std::vector<std::string> items(Queue q) {
   return out;
 }
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_files::slurp;
 
 class ParmFile : public ::testing::Test {
  protected:

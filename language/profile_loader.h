@@ -1,0 +1,18 @@
+#pragma once
+// Finding the product files and running the profile compiler FOLXPRO.
+#include <string>
+
+// The file a product file name stands for: the host path itself when it
+// exists, else a name in the same directory that differs only in case,
+// else the path unchanged.
+std::string find_product_file(const std::string& host_path);
+
+// FOLXPRO (pro_exe_file_name) found along PATH, with or without .EXE and in
+// lower case, or beside the running program; "" when there is none.
+std::string find_profile_compiler();
+
+// Runs FOLXPRO by argument vector on def_file_name and pro_file_name and
+// waits; its messages (both output streams) land in output. Answers its exit
+// status, -1 when it could not start, compiler_missing when it was not found.
+inline constexpr int compiler_missing = -2;
+int run_profile_compiler(std::string& output);
