@@ -75,3 +75,31 @@ extern std::atomic<int32_t> thread_sleep;
 
 // Screen size: rows (a setting the profile reads) and columns.
 extern NumSetting screen_columns;
+
+// Message and question boxes.
+extern NumSetting confirm_error_msgs_flag;  // error messages wait for a key
+extern NumSetting mono_flag;                // a monochrome display
+extern NumSetting first_time_in_flag;       // the first-time screens are shown at start
+extern NumSetting page_size;                // list rows per page
+// Colour fields of the boxes and the clock line (normal colours).
+extern NumSetting message_back_color;
+extern NumSetting message_border_color;
+extern NumSetting message_fore_color;
+extern NumSetting message_title_color;
+extern NumSetting message_trailer_color;
+extern NumSetting entry_back_color;
+extern NumSetting entry_fore_color;
+extern NumSetting error_fore_color;
+extern NumSetting tree_edit_border_fore_color;
+extern NumSetting clock_back_color;
+extern NumSetting clock_fore_color;
+extern NumSetting tree_clock_back_color;
+extern NumSetting tree_clock_fore_color;
+// The window border characters (code page 437).
+extern NumSetting window_border_horizontal_t;
+extern NumSetting window_border_horizontal_b;
+extern NumSetting window_border_vertical;
+extern NumSetting window_border_top_left;
+extern NumSetting window_border_top_right;
+extern NumSetting window_border_bot_left;
+extern NumSetting window_border_bot_right;
