@@ -8,7 +8,7 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "core/stub_message_line.h"
+#include "core/message_boxes.h"
 #include "core/stub_window_element.h"
 #include "core/trace.h"
 #include "include/key_codes.h"
@@ -163,8 +163,8 @@ void message_line_colours(int& fore, int& back) {
 void show_pointer_for_field() {
   EnableMousePtr();
   if (mode_on(mb::ask_popup_up) && mouseenabled.load() == 1 && mouseasciimode.load()) {
-    platform::MouSetPtrPos(platform::PtrLoc{yes_no_position.row.load(),
-                                            static_cast<int16_t>(yes_no_position.column.load() + 3)});
+    platform::MouSetPtrPos(platform::PtrLoc{yes_no_row.load(),
+                                            static_cast<int16_t>(yes_no_column.load() + 3)});
     platform::MouDrawPtr();
   }
 }
@@ -474,8 +474,8 @@ int edit_field_line(FieldDescriptor& d, int find_hook, int kind) {
     edit_place_cursor();
     const int key = KbdIn();
     if (key == key::f1) {
-      AreaBlock* area = nullptr;
-      if (message_popup(0, 0, 0, 0, field_help_text(kind), 0, 0, 0, MSG_BUTTON_BAR, 0, 0, &area, 1) == 27) {
+      std::unique_ptr<AreaBlock> area;
+      if (message_popup(0, 0, 0, 0, field_help_text(kind), 0, 0, 0, MSG_BUTTON_BAR, 0, 0, area, 1) == 27) {
         state.result = EDIT_HELP_ESCAPE;
       } else if (state.display_mode != FIELD_HIDDEN) {
         cursor_show();

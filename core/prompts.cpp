@@ -9,7 +9,7 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/stub_message_line.h"
+#include "core/message_boxes.h"
 #include "core/stub_window_element.h"
 #include "core/trace.h"
 #include "core/window_colors.h"
@@ -62,7 +62,7 @@ class PromptPlace {
       back = line_back;
     } else {
       const int top = num_rows.load() / 2 + middle_box_offset.load() - 4;
-      MessageSetup(&area_, top, 0, top + 4, 79, 0, 1, 0);
+      MessageSetup(area_, top, 0, top + 4, 79, 0, 1, 0);
       row = top + 2;
       column = 2;
       width = box_room - message_width;
@@ -71,16 +71,14 @@ class PromptPlace {
     }
     width = std::max(width, 0);
   }
-  ~PromptPlace() { delete area_; }
   PromptPlace(const PromptPlace&) = delete;
   PromptPlace& operator=(const PromptPlace&) = delete;
 
   bool on_line() const { return on_line_; }
   void put_back() {
     if (!area_) return;
-    VXRestoreScreenArea(area_);
-    delete area_;
-    area_ = nullptr;
+    VXRestoreScreenArea(area_.get());
+    area_.reset();
   }
 
   int row = 0;
@@ -91,7 +89,7 @@ class PromptPlace {
 
  private:
   bool on_line_;
-  AreaBlock* area_ = nullptr;
+  std::unique_ptr<AreaBlock> area_;
 };
 
 // Lower-case letters stay as typed while a directory is asked for.

@@ -3,6 +3,7 @@
 // and hand keys to.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "platform/threads.h"
 
@@ -27,3 +28,11 @@ void VXBlankerThread();
 // One key typed on the blanked screen; pointer_flag non-zero shows the
 // pointer again after unblanking.
 int VXBlankerProcess(int key, int pointer_flag);
+
+// The clock thread's turns for the organiser timers and the elapsed
+// counter: the timers window's current timer (after the clock line was
+// drawn; clock_cells is the line's text), the buzzer test of the running
+// timers, and one turn of the elapsed counter.
+void serve_timers_window(const std::string& clock_cells);
+void check_timer_beeps();
+void serve_elapsed_counter();

@@ -32,6 +32,16 @@ std::array<std::atomic<int16_t>, platform::max_thread_id + 1> trace_depth{};
 std::atomic<int64_t> malloc_total_bytes{0};
 constexpr uint32_t max_trace_lines = 25000;
 
+// A failure text to show after the trace lock is released.
+thread_local std::string pending_message;
+
+void show_pending_message() {
+  if (pending_message.empty()) return;
+  std::string msg;
+  msg.swap(pending_message);
+  Say_time_confirm_cleanup(msg, 3, 1);
+}
+
 void close_stream(TraceStream& s) {
   if (s.file) std::fclose(s.file);
   s.file = nullptr;
@@ -52,7 +62,8 @@ int open_stream(TraceStream& s, bool thread_file) {
   if (!s.file) {
     char msg[600];
     std::snprintf(msg, sizeof msg, "Couldn't open Trace File: %s!  Trace feature disabled!", path.c_str());
-    Say_time_confirm_cleanup(msg, 3, 1);
+    // Shown once the trace lock is released: the box itself is traced.
+    pending_message = msg;
     return 1;
   }
   std::time_t now = platform::clock().wall_time();
@@ -98,16 +109,25 @@ std::string trace_file_path(bool thread_file) {
 }
 
 int trace_open() {
-  std::lock_guard<std::mutex> lock(trace_mutex);
-  return trace_open_locked();
+  int result = 0;
+  {
+    std::lock_guard<std::mutex> lock(trace_mutex);
+    result = trace_open_locked();
+  }
+  show_pending_message();
+  return result;
 }
 
 void trace_entry(const char* name) {
   if (!trace_flag.load(std::memory_order_relaxed) && !trace_thread_flag.load(std::memory_order_relaxed)) return;
   int tid = platform::current_thread_id();
-  std::lock_guard<std::mutex> lock(trace_mutex);
+  std::unique_lock<std::mutex> lock(trace_mutex);
   if (main_stream.lines > max_trace_lines || thread_stream.lines > max_trace_lines) {
-    if (trace_open_locked() == 1) return;
+    if (trace_open_locked() == 1) {
+      lock.unlock();
+      show_pending_message();
+      return;
+    }
   }
   TraceStream* s = stream_for(tid);
   if (!s) return;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/screen.h"
-#include "core/stub_message_line.h"
+#include "core/message_boxes.h"
 #include "core/trace.h"
 #include "language/settings.h"
 

@@ -63,8 +63,8 @@ void show_compiler_messages(const std::string& output) {
   const size_t first = output.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return;
   const size_t last = output.find_last_not_of(" \t\r\n");
-  AreaBlock* area = nullptr;
-  message_popup(0, 0, 0, 0, output.substr(first, last - first + 1), 0, 0, 0, MSG_BUTTON_BAR, 0, 1, &area, 1);
+  std::unique_ptr<AreaBlock> area;
+  message_popup(0, 0, 0, 0, output.substr(first, last - first + 1), 0, 0, 0, MSG_BUTTON_BAR, 0, 1, area, 1);
 }
 
 struct CompileRun {
@@ -162,15 +162,12 @@ int get_keys(const std::string& profile_name) {
   if (status != pro::profile_ok) {
     // Back-level or damaged: never run, compiled again.
     const std::string what = status == pro::profile_back_level ? " is at a BACK LEVEL!" : " is DAMAGED!";
-    AreaBlock* area = nullptr;
+    std::unique_ptr<AreaBlock> area;
     message_popup(0, 0, 0, 0, "The OS2 Profile: " + path + what + "\n\nPlease wait, FOLXPRO is compiling " + path + "! ",
-                  0, 0, 0, MSG_PROGRESS, 0, 0, &area, 0);
+                  0, 0, 0, MSG_PROGRESS, 0, 0, area, 0);
     const CompileRun run = compile();
     VXClearClock();
-    if (area) {
-      std::unique_ptr<AreaBlock> saved(area);
-      VXRestoreScreenArea(saved.get());
-    }
+    if (area) VXRestoreScreenArea(area.get());
     report(run);
     status = read_profile(path, p);
     if (status == pro::profile_back_level) {

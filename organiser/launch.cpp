@@ -233,8 +233,9 @@ int view(const std::string& file) {
   int16_t saved_mode = mode.load();
   struct stat st;
   if (file.empty() || ::stat(host_file(file).c_str(), &st) != 0) {
+    std::unique_ptr<AreaBlock> area;
     message_popup(0, 0, 0, 0, "Requested File: " + file + " was not found!", 0, 0, 0, MSG_BUTTON_BAR, 0, 0,
-                  nullptr, 1);
+                  area, 1);
     return -1;
   }
   check_proc(1, 0, 1, "", 1);

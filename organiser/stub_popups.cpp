@@ -9,7 +9,6 @@
 #include "platform/terminal.h"
 
 Queue* popup_queue = nullptr;
-std::atomic<int16_t> wanted_rows{0};
 
 namespace {
 std::deque<std::pair<int, std::string>> answers;

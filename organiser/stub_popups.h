@@ -15,7 +15,7 @@ int general_popup_proc(int code, int left, int top, int right, int bottom, std::
 // The prompt history that a history popup shows.
 extern Queue* popup_queue;
 // The screen rows that the line-mode command takes.
-extern std::atomic<int16_t> wanted_rows;
+#include "organiser/popup_positions.h"  // wanted_rows
 
 // Test control: the next popup answers result and leaves text in the
 // buffer. Without a scripted answer a popup answers 27.

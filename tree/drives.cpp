@@ -9,7 +9,7 @@
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/stub_elapsed_counter.h"
+#include "core/clock_thread.h"
 #include "core/trace.h"
 #include "language/settings.h"
 #include "platform/drives.h"
@@ -64,7 +64,7 @@ class FloppyNotice {
   bool active_ = false;
   bool raw_keys_ = false;
   int16_t counter_on_ = 0, seconds_shown_ = 0, counter_row_ = 0, counter_column_ = 0;
-  AreaBlock* area_ = nullptr;
+  std::unique_ptr<AreaBlock> area_;
 };
 
 // The direct-access open of a drive name ("X:"), closed again at once.

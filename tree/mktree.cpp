@@ -103,7 +103,7 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
   if (b.background) {
     platform::DosSemWait(check_lan_sem, platform::SEM_INDEFINITE_WAIT);
   } else if (platform::DosSemWait(check_lan_sem, 500) == 121) {
-    AreaBlock* area = nullptr;
+    std::unique_ptr<AreaBlock> area;
     say_middle(area, "Aborting CHECK LAN SIZES Process!  Please Wait...", 3, 0);
     platform::DosSemWait(check_lan_sem, platform::SEM_INDEFINITE_WAIT);
     say_middle(area, "", 4, 2);
@@ -236,11 +236,13 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
   // 9. Notice.
   if (!b.background) {
     if (b.full()) {
+      std::unique_ptr<AreaBlock> area;
       message_popup(0, 0, 0, 0, b.message + "Current Disk:[ ] Percent Complete:   0%", 0, 0, 0, MSG_PROGRESS, 0, 0,
-                    nullptr, 0);
+                    area, 0);
     } else if (b.first_level) {
+      std::unique_ptr<AreaBlock> area;
       message_popup(0, 0, 0, 0, "Reading Roots and Root Directory structures Only!", 0, 0, 0, MSG_PROGRESS, 0, 0,
-                    nullptr, 0);
+                    area, 0);
     }
   }
 

@@ -1,5 +1,6 @@
 // Stand-in for the disk statistics and size texts until they exist.
 #include "tree/stub_disk_stats.h"
+#include "tree/disk_stats.h"
 
 #include <cmath>
 #include <cstdio>
@@ -78,3 +79,6 @@ void disk_stats_box_fillonly() {}
 void get_disk_info_proc(int) {}
 void refresh_disk_space_stats(int) {}
 void check_for_lan_disks_exist() {}
+
+void display_avail_memory() {}
+void refresh_mini_string() {}

@@ -39,7 +39,7 @@ int VXTreeInsertDir(const std::string& name, int disk, int parent, int highlight
   int n = d.entries[static_cast<size_t>(parent)].name_column;
   bool bulk = mode_on(mb::tree_bulk_insert);
   bool subtree = mode_on(mb::subtree_function_running);
-  AreaBlock* area = nullptr;
+  std::unique_ptr<AreaBlock> area;
   bool box = !bulk && !subtree && tell && d.entry_count() > 300;
   if (box) say_middle(area, "Tree Rebuild after DIR INSERT.  Please wait.." + std::string(20, ' '), 3, 0);
 

@@ -320,7 +320,7 @@ void clean_up(int restore_mode, int release, int loop_result) {
   }
   if (!keep) {
     if (mode_on(mb::tree_modified)) {
-      AreaBlock* area = nullptr;
+      std::unique_ptr<AreaBlock> area;
       say_middle(area, "Please wait.  Storing updated TREE STRUCTURE...", 3, 0);
       std::string path = current_tree_file();
       if (!file_exists(path)) {
@@ -458,7 +458,7 @@ int load_tree_file() {
   std::FILE* f = std::fopen(platform::host_path(path).c_str(), "rb");
   if (!f) tree_file_unavailable(path);
 
-  AreaBlock* area = nullptr;
+  std::unique_ptr<AreaBlock> area;
   say_middle(area, std::string(72, ' '), 3, 0);
   show_status("FOLDRIX initialization in progress!  Please Wait...");
   if (mode_on(mb::main_view_hidden)) {

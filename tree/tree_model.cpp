@@ -290,9 +290,9 @@ void set_vxtree_display(int set, int, int row, int column, int seconds_shown, in
     clock_seconds_shown = static_cast<int16_t>(seconds_shown);
     update_vx_tree_clock_colors(back, fore);
   } else {
-    clock_row = tree_clock_row;
-    clock_column = tree_clock_column;
-    clock_seconds_shown = tree_clock_seconds_shown;
+    clock_row = tree_clock_row.load();
+    clock_column = tree_clock_column.load();
+    clock_seconds_shown = tree_clock_seconds_shown.load();
     update_vx_tree_clock_colors(99, 99);
   }
 }

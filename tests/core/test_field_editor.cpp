@@ -199,6 +199,7 @@ TEST_F(FieldEditor, HelpTextsByKind) {
 
   // F1 shows the help of the current popup code and editing goes on.
   current_popup_code = 227;
+  stub_push_answer(13);  // the help box waits for a key
   keys({key::f1, 'a', key::enter});
   std::string buffer;
   EXPECT_EQ(get_screen_e(buffer, 3, 0, 7, 0, "", "", "a", 1, 1), 13);

@@ -19,7 +19,7 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/prompts.h"
-#include "core/stub_message_line.h"
+#include "core/message_boxes.h"
 #include "core/stub_window_element.h"
 #include "filelist/stub_list_rows.h"
 #include "include/key_codes.h"

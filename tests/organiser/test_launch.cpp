@@ -15,6 +15,7 @@
 #include "platform/video.h"
 
 #include "core/message_boxes.h"
+#include "core/stub_message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/input.h"
 #include "language/settings.h"
@@ -38,7 +39,9 @@ bool stub_mouse_on() { return mouseenabled.load() == 9999; }
 void stub_set_mouse(bool on) { mouseenabled.store(on ? 9999 : 0); }
 
 // Beeps go to the beep log; the tests read it back.
-std::string beep_log_path() { return ::testing::TempDir() + "foldrix-launch-beeps-" + std::to_string(::getpid()) + ".log"; }
+std::string beep_log_path() {
+  return ::testing::TempDir() + "foldrix-launch-beeps-" + std::to_string(::getpid()) + ".log";
+}
 void clear_beeps() {
   ::setenv("FOLDRIX_BEEP_LOG", beep_log_path().c_str(), 1);
   ::unlink(beep_log_path().c_str());
@@ -113,6 +116,7 @@ class Launch : public ::testing::Test {
 
 TEST_F(Launch, AMissingProgramIsReportedWithoutAPause) {
   stub_push_key('x');
+  stub_push_answer(13);  // the missing-program box
   EXPECT_EQ(execute("NOSUCH_PROGRAM.EXE", PAUSE_KEY, 1, 1), -1);
   EXPECT_EQ(rc.load(), -1);
   EXPECT_TRUE(shown("missing: The Executing Program: NOSUCH_PROGRAM.EXE" + missing_tail));
@@ -121,6 +125,7 @@ TEST_F(Launch, AMissingProgramIsReportedWithoutAPause) {
 
   // Through the shell the first word names the program.
   clear_shown_messages();
+  stub_push_answer(13);
   EXPECT_EQ(execute("nosuch_command_xyz 2>/dev/null", PAUSE_KEY, 1, 0), -1);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"missing: The Executing Program: nosuch_command_xyz" +
                                                        missing_tail});
@@ -341,6 +346,7 @@ TEST_F(Launch, PrintCopiesTheFileToTheMappedPrinter) {
 
 TEST_F(Launch, ViewShowsAFileOrReportsItMissing) {
   const std::string screen_before = platform::screen_dump_text();
+  stub_push_answer(13);  // the box that reports it
   EXPECT_EQ(view(stubs.path("nothing.txt")), -1);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"popup: Requested File: " + stubs.path("nothing.txt") +
                                                        " was not found!"});

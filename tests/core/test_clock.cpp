@@ -1,0 +1,197 @@
+#include "core/clock_thread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "core/mode_bits.h"
+#include "core/timer_threads.h"
+#include "include/window_types.h"
+#include "language/settings.h"
+#include "platform/clock.h"
+#include "platform/threads.h"
+#include "platform/video.h"
+#include "tests/core/test_message_boxes_helpers.h"
+
+namespace {
+
+using box_test::text_at;
+
+// A clock that stands still at one moment; its sleeps are short real ones,
+// so that a clock thread cycles without time moving on.
+class StillClock : public platform::Clock {
+ public:
+  explicit StillClock(std::time_t at) : at_(at) {}
+  int64_t monotonic_ms() override { return 0; }
+  std::time_t wall_time() override { return at_; }
+  void sleep_ms(int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+ private:
+  std::time_t at_;
+};
+
+std::tm fixed_tm() {
+  std::tm t{};
+  t.tm_year = 125;
+  t.tm_mon = 0;
+  t.tm_mday = 1;
+  t.tm_hour = 9;
+  t.tm_min = 5;
+  t.tm_sec = 7;
+  t.tm_isdst = -1;
+  return t;
+}
+
+TEST(ClockText, AsctimeFormAndTheFourLineLengths) {
+  std::tm t = fixed_tm();
+  std::time_t at = std::mktime(&t);
+  std::tm local{};
+  localtime_r(&at, &local);
+  char expected[64];
+  asctime_r(&local, expected);
+  const std::string text = asctime_text(local);
+  EXPECT_EQ(text, expected);
+  EXPECT_EQ(text, "Wed Jan  1 09:05:07 2025\n");
+  EXPECT_EQ(clock_line_text(text, false, true), "Wed Jan  1 09:05:07");   // 19 cells
+  EXPECT_EQ(clock_line_text(text, false, false), "Wed Jan  1 09:05");     // 16
+  EXPECT_EQ(clock_line_text(text, true, true), " Wed Jan  1 09:05:07 ");  // 21
+  EXPECT_EQ(clock_line_text(text, true, false), " Wed Jan  1 09:05:");    // 18, ends with the colon
+}
+
+class ClockThread : public box_test::BoxTest {
+ protected:
+  void SetUp() override {
+    BoxTest::SetUp();
+    std::tm t = fixed_tm();
+    still_ = std::make_unique<StillClock>(std::mktime(&t));
+    platform::set_clock(still_.get());
+    thread_sleep = 1;
+    clock_seconds_shown = 1;
+  }
+  void TearDown() override {
+    stop();
+    thread_sleep = 15;
+    BoxTest::TearDown();
+  }
+  void start() {
+    thread_.start("clock", [](const std::atomic<bool>&) { VXClockThread(); });
+    for (int i = 0; i < 2000 && clock_thread_run.load() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  void stop() {
+    clock_thread_run = 0;
+    thread_.join_for(2000);
+  }
+  // Waits until the screen shows text at (row, column).
+  bool shows(int row, int column, const std::string& text) {
+    for (int i = 0; i < 2000; ++i) {
+      if (text_at(row, column, column + static_cast<int>(text.size()) - 1) == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  std::unique_ptr<StillClock> still_;
+  platform::Thread thread_;
+};
+
+TEST_F(ClockThread, TheClockLineShowsTheTimeOnTheFrame) {
+  vx_build_border_proc();
+  clock_row = 24;
+  clock_column = 29;
+  clock_seconds_shown = 1;
+  clock_colors.fore = 15;
+  clock_colors.back = 1;
+  clock_display = 1;
+  start();
+  EXPECT_TRUE(shows(24, 29, " Wed Jan  1 09:05:07 "));
+  EXPECT_EQ(clock_text(), "Wed Jan  1 09:05:07 2025\n");
+  std::vector<platform::VioCell> cell;
+  platform::VioReadCellStr(cell, 1, 24, 30);
+  EXPECT_EQ(cell.at(0).attr, 0x1F);
+
+  // Switched off and waited for, the clock leaves its place alone.
+  clock_display = 0;
+  VXClearClock();
+  put_screen(0, 24, 29, "XXXXXXXXXXXXXXXXXXXXX", 15, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(text_at(24, 29, 49), "XXXXXXXXXXXXXXXXXXXXX");
+
+  // Without seconds and without the frame: weekday, date and hh:mm.
+  mode_clear(mb::screen_framed);
+  clock_seconds_shown = 0;
+  clock_row = 1;
+  clock_column = 37;
+  clock_display = 1;
+  EXPECT_TRUE(shows(1, 37, "Wed Jan  1 09:05"));
+  EXPECT_EQ(text_at(1, 53, 55), "   ");
+}
+
+TEST_F(ClockThread, OnTheTreeScreenOnlyAboveThePanelOrWithTheStatisticsBox) {
+  mode_clear(mb::screen_framed);
+  display_mode = display_tree;
+  clock_row = 21;  // num_rows - 4: inside the panel
+  clock_column = 40;
+  clock_display = 1;
+  tree_box = 0;
+  start();
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(text_at(21, 40, 45), "      ");
+  tree_box = 1;
+  EXPECT_TRUE(shows(21, 40, "Wed Jan  1 09:05:07"));
+}
+
+TEST_F(ClockThread, ClearClockReturnsAtOnceWithoutTheThreadAndWaitsForACycleWithIt) {
+  auto t0 = std::chrono::steady_clock::now();
+  VXClearClock();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(40));
+  start();
+  t0 = std::chrono::steady_clock::now();
+  VXClearClock();
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+  EXPECT_FALSE(clock_sem.is_set());
+}
+
+TEST_F(ClockThread, StopsByItsRunFlag) {
+  start();
+  EXPECT_EQ(clock_thread_run.load(), 1);
+  clock_thread_run = 0;
+  EXPECT_TRUE(thread_.join_for(1000));
+  EXPECT_FALSE(clock_sem.is_set());
+}
+
+TEST(SetVxDisplay, PlacesTheClockOrPutsTheListClockBack) {
+  set_vx_display(1, 0, 5, 60, 0, 99, 99);
+  EXPECT_EQ(clock_row.load(), 5);
+  EXPECT_EQ(clock_column.load(), 60);
+  EXPECT_EQ(clock_seconds_shown.load(), 0);
+  EXPECT_EQ(clock_colors.fore.load(), clock_fore_color.load());
+  EXPECT_EQ(clock_colors.back.load(), clock_back_color.load());
+  set_vx_display(1, 0, 5, 60, 1, 12, 3);
+  EXPECT_EQ(clock_colors.fore.load(), 12);
+  EXPECT_EQ(clock_colors.back.load(), 3);
+  list_clock_row = 1;
+  list_clock_column = 37;
+  list_clock_seconds_shown = 1;
+  set_vx_display(0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(clock_row.load(), 1);
+  EXPECT_EQ(clock_column.load(), 37);
+  EXPECT_EQ(clock_seconds_shown.load(), 1);
+  EXPECT_EQ(clock_colors.fore.load(), clock_fore_color.load());
+  clock_row = 24;
+  clock_column = 29;
+}
+
+TEST(DateThread, KeepsItsCycleAndStopsQuickly) {
+  platform::Thread t;
+  t.start("date", [](const std::atomic<bool>&) { VXDateThread(); });
+  for (int i = 0; i < 2000 && date_thread_run.load() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(date_thread_run.load(), 1);
+  date_thread_run = 0;
+  EXPECT_TRUE(t.join_for(1000));
+  EXPECT_FALSE(date_sem.is_set());
+}
+
+}  // namespace

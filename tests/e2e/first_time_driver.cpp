@@ -1,0 +1,41 @@
+// Test driver for the first-time screens end to end: the frame with its
+// clock line, the two screens and the two questions read from the script;
+// the answers and the flags they changed go to the result file.
+#include <cstdio>
+
+#include "core/clock_thread.h"
+#include "core/first_time.h"
+#include "core/input.h"
+#include "core/mode_bits.h"
+#include "core/screen.h"
+#include "core/start_up_state.h"
+#include "core/timer_threads.h"
+#include "language/settings.h"
+#include "platform/terminal.h"
+#include "platform/video.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: first_time_driver RESULT-FILE\n");
+    return 64;
+  }
+  platform::terminal_open();
+  num_rows = static_cast<int16_t>(platform::video_rows());
+  start_input_threads();
+  start_clock_thread();
+  vx_build_border_proc();
+  clock_row = static_cast<int16_t>(num_rows.load() - 1);
+  clock_column = 29;
+  clock_colors.fore = 15;
+  clock_colors.back = 1;
+  clock_display = 1;
+  const int first = vx_first_time_msg_proc();
+  if (FILE* f = std::fopen(argv[1], "w")) {
+    std::fprintf(f, "first=%d first_time_in=%d store=%d demo=%d\n", first, first_time_in_flag.load(),
+                 profile_store_request.load(), mode_on(mb::demo_mode) ? 1 : 0);
+    std::fclose(f);
+  }
+  VXCloseMouseKeyBoard();
+  platform::terminal_close();
+  return 0;
+}
