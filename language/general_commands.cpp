@@ -8,7 +8,6 @@
 
 #include "core/clock_thread.h"
 #include "core/field_editor.h"
-#include "core/first_time.h"
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
@@ -391,7 +390,7 @@ int case_window_function_stat(int, StatementRef, int, int window_type) {
 
 int SetMode(StatementRef statement, int item, int window_type) {
   TRACE_FUNC();
-  if (case_mode(cmd_mode_xx, statement, item, window_type) == LOOP_CONTINUE) return LOOP_CONTINUE;
+  if (command_table[cmd_mode_xx](cmd_mode_xx, statement, item, window_type) == LOOP_CONTINUE) return LOOP_CONTINUE;
   if (display_mode.load() == display_tree) {
     const int limit = num_rows.load() - tree_panel_rows.load() + v_off.load() - 4;
     if (cur_dir.load() >= limit) v_off = v_off.load() + cur_dir.load() - limit + 1;

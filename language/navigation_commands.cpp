@@ -60,6 +60,11 @@ int tree_step(int direction_key, int count) { return tree_move(1, 1, direction_k
 // A tree cursor move without drawing.
 void tree_walk(int direction_key, int count) { tree_move(0, 0, direction_key, count, 0); }
 
+// The list window of the tree list command, through the command table.
+int tree_list_window(int command, StatementRef statement, int item, int window_type) {
+  return command_table[cmd_tree_list](command, statement, item, window_type);
+}
+
 // Holds the keyboard for a child: claimed, so that the keyboard thread is
 // not inside a poll when the child starts reading.
 void hold_keyboard() {
@@ -224,7 +229,7 @@ int tcase_mf_popup(int command, StatementRef statement, int item, int window_typ
     return LOOP_CONTINUE;
   }
   mode_set(mb::host_mode);
-  const int result = tcase_tree_list(command, statement, item, window_type);
+  const int result = tree_list_window(command, statement, item, window_type);
   rc = static_cast<int16_t>(result);
   if (result != LOOP_TOGGLE_VIEW && result != LOOP_TO_HOST_LIST_2 && result != LOOP_TO_HOST_LIST) {
     mode_clear(mb::host_mode);
@@ -267,7 +272,8 @@ int tcase_zip(int, StatementRef, int, int window_type) {
     if (status != 0) result = status;
     Say_time_confirm_cleanup(zip_notice, 2, 1);
     clear_memory();
-  } else if (is_any_file_list_type(window_type) || is_todo_popup_type(window_type)) {
+  } else if (is_list_or_todo_popup(window_type, saved_popup_code)) {
+    // The window is judged by its own popup code, not the one set for the run.
     if (current_window->marked_count == 0) {
       Say_time_confirm_cleanup(no_marked_files, 1, 1);
     } else {
@@ -411,7 +417,7 @@ int vx_jump(int command, StatementRef statement, int item, int window_type) {
     std::string target = jump_path;
     if (set_path(target, 1) == 0) {
       mode_set(mb::missing_dir_mode);
-      result = tcase_tree_list(command, statement, item, window_type);
+      result = tree_list_window(command, statement, item, window_type);
       mode_clear(mb::missing_dir_mode);
     }
     set_path(saved, 1);
