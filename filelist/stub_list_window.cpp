@@ -1,7 +1,7 @@
 // Stand-in for the file-list window operations (see the header).
 #include "filelist/stub_list_window.h"
 
-#include <mutex>
+#include "core/stub_call_log.h"
 
 std::atomic<int16_t> mf_refresh_flag{0};
 std::atomic<int16_t> ask_new_mf_list{1};
@@ -9,13 +9,8 @@ Queue show_all_queue = nullptr;
 StubListAnswers stub_list_answers;
 
 namespace {
-std::mutex calls_mutex;
-std::vector<std::string> calls;
-
-void record(const std::string& call) {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.push_back(call);
-}
+StubCallLog call_log;
+void record(const std::string& call) { call_log.record(call); }
 std::string n(int v) { return " " + std::to_string(v); }
 }  // namespace
 
@@ -43,12 +38,8 @@ int tcase_find_proc(int split, int command, int report, std::string& name, std::
   return stub_list_answers.tcase_find_proc;
 }
 
-std::vector<std::string> stub_list_calls() {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  return calls;
-}
+std::vector<std::string> stub_list_calls() { return call_log.calls(); }
 void stub_clear_list_calls() {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.clear();
+  call_log.clear();
   stub_list_answers = StubListAnswers{};
 }

@@ -1,26 +1,14 @@
 // Stand-in for the disk size refresh (see the header).
 #include "tree/stub_disk_info.h"
 
-#include <mutex>
+#include "core/stub_call_log.h"
 
 namespace {
-std::mutex calls_mutex;
-std::vector<std::string> calls;
-
-void record(const std::string& call) {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.push_back(call);
+StubCallLog call_log;
 }
-}  // namespace
 
-void update_disk_info(int with_roots_line) { record("update_disk_info " + std::to_string(with_roots_line)); }
-void display_disk_stat_box_dirs() { record("display_disk_stat_box_dirs"); }
+void update_disk_info(int with_roots_line) { call_log.record("update_disk_info " + std::to_string(with_roots_line)); }
+void display_disk_stat_box_dirs() { call_log.record("display_disk_stat_box_dirs"); }
 
-std::vector<std::string> stub_disk_info_calls() {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  return calls;
-}
-void stub_clear_disk_info_calls() {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.clear();
-}
+std::vector<std::string> stub_disk_info_calls() { return call_log.calls(); }
+void stub_clear_disk_info_calls() { call_log.clear(); }

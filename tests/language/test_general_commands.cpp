@@ -17,13 +17,16 @@ namespace {
 namespace fs = std::filesystem;
 using General = CommandTest;
 
+// A statement and the rc and rs it leaves.
+struct TextResult {
+  const char* what;
+  const char* statement;
+  int want_rc;
+  std::string want_rs;
+};
+
 TEST_F(General, ConcatStrings) {
-  struct Case {
-    const char* what;
-    const char* statement;
-    int want_rc;
-    std::string want_rs;
-  } cases[] = {
+  const TextResult cases[] = {
       {"three texts are joined, rc stays", "concat_strings \"A\" \"B\" \"C\"", 7, "ABC"},
       {"one text: rc -1, rs kept", "concat_strings \"A\"", -1, "KEEP"},
       {"no text: rc -1, rs kept", "concat_strings", -1, "KEEP"},
@@ -44,7 +47,7 @@ TEST_F(General, ConcatStrings) {
               "0123456789012345678901234567890123456789012345678901234567890123456789").append(
               "012345678901234567890123456789012345678901234567")},
   };
-  for (const Case& c : cases) {
+  for (const TextResult& c : cases) {
     SCOPED_TRACE(c.what);
     rc = 7;
     rs.set("KEEP");
@@ -221,12 +224,7 @@ TEST_F(General, SearchPathOverDirectories) {
   ::setenv("FOLDRIX_TEST_SEARCH", (a.string() + ":" + b.string() + ";" + deep).c_str(), 1);
   ::setenv("DPATH", a.string().c_str(), 1);
 
-  struct Case {
-    const char* what;
-    const char* statement;
-    int want_rc;
-    std::string want_rs;
-  } cases[] = {
+  const TextResult cases[] = {
       {"found in the second directory", "searchpath \"found.txt\" \"FOLDRIX_TEST_SEARCH\"", 0,
        (b / "found.txt").string()},
       {"DPATH without a variable name", "searchpath \"DPATH.TXT\"", 0, (a / "DPATH.TXT").string()},
@@ -234,7 +232,7 @@ TEST_F(General, SearchPathOverDirectories) {
       {"an unset variable finds nothing", "searchpath \"found.txt\" \"FOLDRIX_NO_SUCH_VARIABLE\"", -1, ""},
       {"a path of 200 characters or more is not cut", "searchpath \"long.txt\" \"FOLDRIX_TEST_SEARCH\"", -1, ""},
   };
-  for (const Case& c : cases) {
+  for (const TextResult& c : cases) {
     SCOPED_TRACE(c.what);
     rs.set("EARLIER");
     run(c.statement);
