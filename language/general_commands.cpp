@@ -98,7 +98,7 @@ std::vector<int> statement_arguments(StatementRef statement) {
     return out;
   // A damaged list could lead back into itself; a list is never longer than
   // the code has nodes.
-  const size_t most = p.code.size() / pro::statement_node_size + 1;
+  const size_t most = p.code.size() / pro::expression_node_size + 1;
   int at = s.first;
   pro::ExpressionNode e;
   while (out.size() < most && at >= 0 && at <= 0xFFFF && pro::read_expression(p, static_cast<uint16_t>(at), e) &&
