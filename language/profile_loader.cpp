@@ -1,7 +1,5 @@
 // Loading the compiled profile, compiling it with FOLXPRO first when it is
 // missing, back-level or damaged.
-#include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "language/interpreter.h"
 #include "language/profile_loader.h"
 #include "language/settings.h"
+#include "organiser/launch.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
@@ -97,23 +96,6 @@ int unusable() {
 constexpr const char* compiled_text = "FOLXPRO has completed the compile.  Your New FOLDRIX.PRO has been created!";
 
 }  // namespace
-
-std::string find_product_file(const std::string& host) {
-  if (host.empty() || exists(host)) return host;
-  const std::string dir = directory_of(host);
-  const std::string base = host.substr(dir.size());
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return host;
-  std::string found;
-  while (const dirent* e = ::readdir(d)) {
-    if (::strcasecmp(base.c_str(), e->d_name) == 0) {
-      found = dir + e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found.empty() ? host : found;
-}
 
 std::string find_profile_compiler() {
   const std::string name = pro_exe_file_name.get();

@@ -1,11 +1,7 @@
 #pragma once
-// Finding the product files and running the profile compiler FOLXPRO.
+// Finding and running the profile compiler FOLXPRO. (Product files are
+// found without regard to case by find_product_file, organiser/launch.h.)
 #include <string>
-
-// The file a product file name stands for: the host path itself when it
-// exists, else a name in the same directory that differs only in case,
-// else the path unchanged.
-std::string find_product_file(const std::string& host_path);
 
 // FOLXPRO (pro_exe_file_name) found along PATH, with or without .EXE and in
 // lower case, or beside the running program; "" when there is none.

@@ -248,8 +248,9 @@ int view(const std::string& file) {
 std::string find_product_file(const std::string& name) {
   struct stat st;
   std::string host = host_file(name);
-  if (::stat(host.c_str(), &st) == 0) return name;
-  size_t cut = name.find_last_of("\\/:");
+  if (name.empty() || ::stat(host.c_str(), &st) == 0) return name;
+  // A Linux path may hold ":" and "\\" in its names; only "/" separates.
+  size_t cut = name.find_last_of(is_drive_path(name) ? "\\/:" : "/");
   std::string prefix = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
   std::string wanted = upper(name.substr(prefix.size()));
   std::string dir = directory_of(host);

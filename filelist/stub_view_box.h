@@ -1,0 +1,22 @@
+#pragma once
+// Stand-in for the view box until the viewer exists: the page state of the
+// viewer line buffer and the drawing of the box.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The page of the viewer line buffer.
+struct ViewerLineBuffer {
+  int16_t end_line = 0;     // 0 until the end of the file was met, then its last line
+  int16_t first_shown = 0;  // first line of the page
+  int16_t end_shown = 0;    // one past the last line of the page
+  int16_t last_read = 0;
+};
+extern ViewerLineBuffer viewer_line_buffer;
+
+// Draws the view box for item n, moved by key.
+void display_view_contents(int n, int key, int new_file, int keep, int window_type);
+
+// Test access: "display_view_contents N KEY NEW KEEP TYPE", in order.
+std::vector<std::string> stub_view_box_calls();
+void stub_clear_view_box();

@@ -1,0 +1,73 @@
+#pragma once
+// The surroundings of the command tests: the headless field-editor set-up
+// (screen, scripted keys, virtual clock, temporary drives, beep log), key
+// programs compiled in-process, and every stand-in the commands call
+// emptied before each test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/current_path.h"
+#include "core/mode_bits.h"
+#include "core/stub_clock_places.h"
+#include "core/stub_message_boxes.h"
+#include "core/stub_window_record.h"
+#include "filelist/stub_host_files.h"
+#include "filelist/stub_list_window.h"
+#include "filelist/stub_view_box.h"
+#include "include/command_numbers.h"
+#include "include/key_codes.h"
+#include "include/loop_results.h"
+#include "language/command_handlers.h"
+#include "language/ext_translation.h"
+#include "language/interpreter.h"
+#include "language/key_table.h"
+#include "language/settings_store.h"
+#include "organiser/stub_organiser_tools.h"
+#include "tests/compiler/compile_helpers.h"
+#include "tests/core/test_field_editor_fixture.h"
+#include "tree/stub_destination.h"
+#include "tree/stub_disk_info.h"
+
+class CommandTest : public FieldTest {
+ protected:
+  void SetUp() override {
+    FieldTest::SetUp();
+    stub_clear_window_record();
+    stub_clear_list_calls();
+    stub_clear_view_box();
+    stub_clear_host_file_calls();
+    stub_clear_organiser_calls();
+    stub_clear_disk_info_calls();
+    clear_ext_translations();
+    mode_bits_reset();
+    mode = tree_mode;
+    display_mode = display_tree;
+    rc = 0;
+    rs.set_none();
+    for (TextSetting& v : user_variable_table) v.set_none();
+    tree_dir_change_pending = 0;
+    check_floppy_disks_flag = 0;
+    current_path = "C:\\";
+    message_row = 23;
+    destination_chosen = 0;
+  }
+  void TearDown() override {
+    stub_clear_window_record();
+    FieldTest::TearDown();
+  }
+
+  // Compiles and loads a profile; it must compile without a message.
+  static void load(const std::string& text) {
+    const test_folxpro::Compiled c = test_folxpro::compile(text);
+    ASSERT_EQ(c.messages, "") << text;
+    ASSERT_EQ(install_compiled_profile(c.profile), pro::profile_ok) << text;
+  }
+  // Runs a key's program as the window loop does.
+  static int press(int key = key::enter) { return do_it(key_table[key], mode.load(), 1); }
+  // Compiles "enter : <statements> ;" and runs it.
+  static int run(const std::string& statements) {
+    load("enter : " + statements + " ;");
+    return press();
+  }
+};
