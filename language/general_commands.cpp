@@ -15,8 +15,8 @@
 #include "core/queue.h"
 #include "core/screen.h"
 #include "core/search_helpers.h"
-#include "core/stub_clock_places.h"
-#include "core/stub_message_line.h"
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
 #include "core/stub_window_record.h"
 #include "core/trace.h"
 #include "filelist/stub_host_files.h"
@@ -264,9 +264,8 @@ int case_say(int command, StatementRef statement, int item, int) {
   const std::string text = argument_text(statement_arguments(statement), 0, item);
   if (command == cmd_say) {
     // The box stays until the screen is drawn again: its background is dropped.
-    AreaBlock* area = nullptr;
+    std::unique_ptr<AreaBlock> area;
     say_middle(area, text, 3, 1);
-    delete area;
   } else {
     say_position(text, 2, 0);
   }

@@ -7,7 +7,7 @@
 #include "core/clock_thread.h"
 #include "core/queue.h"
 #include "core/screen.h"
-#include "core/stub_elapsed_counter.h"
+#include "core/clock_thread.h"
 #include "language/parm_file.h"
 #include "tests/language/test_general_commands_fixture.h"
 #include "tree/stub_screen.h"

@@ -9,7 +9,7 @@
 
 #include "core/current_path.h"
 #include "core/mode_bits.h"
-#include "core/stub_clock_places.h"
+#include "core/clock_thread.h"
 #include "core/stub_message_boxes.h"
 #include "core/stub_window_record.h"
 #include "filelist/stub_host_files.h"

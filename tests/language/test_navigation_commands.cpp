@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/stub_elapsed_counter.h"
+#include "core/clock_thread.h"
 #include "language/general_commands.h"
 #include "language/parm_file.h"
 #include "organiser/launch.h"
