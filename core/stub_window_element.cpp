@@ -10,15 +10,6 @@ std::vector<std::string> rows;
 int redraws = 0;
 }  // namespace
 
-int set_win_element_proc(const std::string& name, int, int fallback_item, int fallback_flag, int, int) {
-  TRACE_FUNC();
-  for (size_t i = 0; i < elements.size(); ++i)
-    if (elements[i].compare(0, name.size(), name) == 0) return static_cast<int>(i);
-  if (fallback_flag && !elements.empty())
-    return fallback_item < static_cast<int>(elements.size()) ? fallback_item : static_cast<int>(elements.size()) - 1;
-  return -1;
-}
-
 void redraw_found_entry_rows() { ++redraws; }
 
 std::string* window_row_text(int n) {

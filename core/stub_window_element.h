@@ -8,8 +8,7 @@
 
 // Puts the current window's cursor on the element called name; its index,
 // or -1 (with fallback_flag the cursor goes to fallback_item, returned).
-int set_win_element_proc(const std::string& name, int field, int fallback_item, int fallback_flag, int window_type,
-                         int new_search);
+#include "core/window.h"  // set_win_element_proc
 // Marks the current window so that the current entry is highlighted and
 // redraws its rows from the first shown entry to its last text row.
 void redraw_found_entry_rows();

@@ -16,3 +16,9 @@ void vx_clear_messages();
 // Test access: how often the messages were cleared.
 int stub_messages_cleared();
 void stub_clear_list_rows();
+// Stand-in for the list header and trailer until they exist.
+#include <string>
+
+// Draws the header of the view for path / the trailer.
+void header(const std::string& path, int window_type);
+void trailer(int window_type);

@@ -56,7 +56,7 @@ bool is_program(const std::string& path) {
 
 // The compiled profile at path: read whole and checked.
 int read_profile(const std::string& path, pro::CompiledProfile& p) {
-  return pro::read_compiled_profile(find_product_file(platform::host_path(path)), p);
+  return pro::read_compiled_profile(find_product_host_file(platform::host_path(path)), p);
 }
 
 void show_compiler_messages(const std::string& output) {
@@ -98,7 +98,7 @@ constexpr const char* compiled_text = "FOLXPRO has completed the compile.  Your 
 
 }  // namespace
 
-std::string find_product_file(const std::string& host) {
+std::string find_product_host_file(const std::string& host) {
   if (host.empty() || exists(host)) return host;
   const std::string dir = directory_of(host);
   const std::string base = host.substr(dir.size());
@@ -134,8 +134,8 @@ int run_profile_compiler(std::string& output) {
   output.clear();
   const std::string program = find_profile_compiler();
   if (program.empty()) return compiler_missing;
-  const std::string def = find_product_file(platform::host_path(def_file_name.get()));
-  const std::string pro_name = find_product_file(platform::host_path(pro_file_name.get()));
+  const std::string def = find_product_host_file(platform::host_path(def_file_name.get()));
+  const std::string pro_name = find_product_host_file(platform::host_path(pro_file_name.get()));
   return platform::run_capture({program, def, pro_name}, output);
 }
 
@@ -147,7 +147,7 @@ int get_keys(const std::string& profile_name) {
   int status = read_profile(path, p);
 
   if (status == pro::profile_cannot_open) {
-    if (!exists(find_product_file(platform::host_path(def_file_name.get())))) return 1;
+    if (!exists(find_product_host_file(platform::host_path(def_file_name.get())))) return 1;
     say_time_cleanup("Can't open profile.  FOLDRIX.PRO IS REQUIRED TO RUN FOLDRIX!!", 2000);
     say_time_cleanup("Please wait, Trying to compile " + path + "! ", 2000);
     report(compile());

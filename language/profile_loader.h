@@ -5,7 +5,7 @@
 // The file a product file name stands for: the host path itself when it
 // exists, else a name in the same directory that differs only in case,
 // else the path unchanged.
-std::string find_product_file(const std::string& host_path);
+std::string find_product_host_file(const std::string& host_path);
 
 // FOLXPRO (pro_exe_file_name) found along PATH, with or without .EXE and in
 // lower case, or beside the running program; "" when there is none.

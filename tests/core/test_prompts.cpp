@@ -374,7 +374,7 @@ TEST_F(Prompts, PcNameFieldPlaceAndWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column + c.width);
     mode = c.window_type;
-    current_path = c.path;
+    current_path.set(c.path);
     file_list.assign(1, FileListEntry{});
     ::unlink(beep_log().c_str());
     keys({c_bs});

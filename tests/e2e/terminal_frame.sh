@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The frame in a real 80x25 terminal (tmux): the box characters and the title
-# on row 0; a resized terminal is redrawn; Ctrl-C is only a key; F3 ends the
+# on row 0; a resized terminal is redrawn; Ctrl-C and SIGINT only ask the
+# Break question (answered without Yes by the stand-in); F3 ends the
 # program with 0, and after it (and after a crash signal) the terminal is as
 # it was.
 set -u
@@ -83,6 +84,12 @@ wait_for '[ "$(tm capture-pane -p -t fx | sed -n 25p)" = "└$(repeat ─ 78)┘
 tm send-keys -t fx C-c
 sleep 0.3
 [ ! -e "$work/rc" ] || fail "Ctrl-C ended the program"
+shell=$(tm display -p -t fx '#{pane_pid}')
+pid=$(cat /proc/"$shell"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m1 .)
+[ -n "$pid" ] || fail "no program process under the pane"
+kill -INT "$pid"
+sleep 0.3
+[ ! -e "$work/rc" ] || fail "SIGINT ended the program"
 tm send-keys -t fx F3
 check_restored 0
 tm kill-session -t fx
