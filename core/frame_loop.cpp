@@ -24,7 +24,8 @@
 #include "organiser/stub_file_list.h"
 #include "tree/drives.h"
 #include "tree/stub_tree_build.h"
-#include "tree/stub_tree_display.h"
+#include "tree/tree_file.h"
+#include "tree/tree_model.h"
 #include "tree/stub_tree_positions.h"
 #include "tree/stub_tree_view.h"
 
@@ -63,7 +64,7 @@ int tree_turn() {
       rc = LOOP_QUIT;
     }
   } else {
-    std::string path = tree_current_entry_path();
+    std::string path = tree_entry_path(cur_disk.load(), cur_dir.load());
     if (!path.empty()) current_path.set(path);
   }
   return rc;

@@ -10,7 +10,7 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "core/message_boxes.h"
-#include "core/stub_window_element.h"
+#include "core/window.h"
 #include "core/trace.h"
 #include "core/window_colors.h"
 #include "filelist/stub_list_rows.h"

@@ -45,7 +45,8 @@
 #include "tree/drives.h"
 #include "tree/stub_disk_sizes.h"
 #include "tree/stub_tree_build.h"
-#include "tree/stub_tree_display.h"
+#include "tree/tree_file.h"
+#include "tree/tree_model.h"
 
 std::atomic<int16_t> original_rows{25};
 std::atomic<int16_t> cell_height{16};

@@ -32,7 +32,8 @@
 #include "tree/drives.h"
 #include "tree/stub_disk_sizes.h"
 #include "tree/stub_tree_commands.h"
-#include "tree/stub_tree_display.h"
+#include "tree/tree_file.h"
+#include "tree/tree_model.h"
 #include "tree/stub_tree_view.h"
 
 WindowRecord* current_window = nullptr;
@@ -156,7 +157,7 @@ bool run_pending_command(int t, int& result) {
     if (command == cmd_mf_popup) {
       result = command_table[cmd_mf_popup](cmd_mf_popup, no_statement, file_no.load(), t);
     } else if (display_mode.load() == display_tree) {
-      std::string path = tree_current_entry_path();
+      std::string path = tree_entry_path(cur_disk.load(), cur_dir.load());
       if (check_os2_disk_drive(path, 1) == 0)
         result = command_table[cmd_tree_list](pending_tree_list_checked, no_statement, file_no.load(), t);
     }
@@ -451,6 +452,12 @@ int set_win_element_proc(const std::string& name, int field, int fallback_item, 
   index = std::max(0, std::min(fallback_item, w->item_count - 1));
   vx_find_move_proc(w, index);
   return index;
+}
+
+std::string* window_row_text(int n) {
+  WindowRecord* w = current_window;
+  if (!w || !w->items || n < 0 || n >= static_cast<int>(w->items->size())) return nullptr;
+  return &(*w->items)[static_cast<size_t>(n)];
 }
 
 void vx_mouse_set(int t) {

@@ -129,6 +129,8 @@ int vx_special_processing(int command, int window_type, int item, StatementRef s
 // The element's index, or -1.
 int set_win_element_proc(const std::string& name, int field, int fallback_item, int fallback_flag, int window_type,
                          int new_search);
+// The text of row n of the current window (a popup's rows), or none.
+std::string* window_row_text(int n);
 void vx_mouse_set(int window_type);
 int vx_demo_current_proc();
 // file_no = 0 and the current window's first-shown item and saved item 0.

@@ -1,7 +1,9 @@
 // Stand-ins for the command handlers of later work: each beeps, as for a
 // command that means nothing here, and lets the window loop go on. Each is
 // removed from this file when its real handler is built.
+#include "core/mode_bits.h"
 #include "include/loop_results.h"
+#include "include/window_types.h"
 #include "language/command_handlers.h"
 #include "platform/beep.h"
 
@@ -67,7 +69,6 @@ FOLDRIX_STUB_HANDLER(tcase_mf_popup)
 FOLDRIX_STUB_HANDLER(tcase_special_file_name)
 FOLDRIX_STUB_HANDLER(tcase_batch)
 FOLDRIX_STUB_HANDLER(tcase_zip)
-FOLDRIX_STUB_HANDLER(tcase_exit)
 FOLDRIX_STUB_HANDLER(case_select_item)
 FOLDRIX_STUB_HANDLER(case_insert_item)
 FOLDRIX_STUB_HANDLER(case_delete_item)
@@ -80,3 +81,9 @@ FOLDRIX_STUB_HANDLER(check_dates_popup)
 FOLDRIX_STUB_HANDLER(tcase_alarm_clock)
 FOLDRIX_STUB_HANDLER(tcase_backup_clock)
 FOLDRIX_STUB_HANDLER(tcase_print_file_list)
+
+// quit ends the tree screen and the file lists and closes any other
+// window, so that a profile's quit key works before the real command does.
+int tcase_exit(int, StatementRef, int, int window_type) {
+  return window_type == tree_mode || is_file_list_type(window_type) ? LOOP_QUIT : LOOP_CLOSE;
+}

@@ -198,6 +198,7 @@ TEST_F(CommandLine, HelpEndsTheSecondPass) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"?"}, {"-?"}, {"/?"}, {"-T", "?anything", "-r"}}) {
     SetUp();
+    stub_push_answer(' ');  // the key that closes the help screen
     EXPECT_EQ(command_line_second_pass(args), 1) << args[0];
     EXPECT_EQ(auto_update_tree.load(), 0);
   }

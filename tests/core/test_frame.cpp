@@ -15,6 +15,7 @@
 #include "core/timer_threads.h"
 #include "language/parm_file.h"
 #include "tests/core/frame_fixture.h"
+#include "tests/tree/tree_fixture.h"
 
 namespace {
 
@@ -39,6 +40,17 @@ class FrameTest : public Frame {
     skip_dates_reminder = 1;
     list_round_counter = 0;
     current_path.set("C:\\");
+    // The tree turns show a tree already in memory instead of loading one.
+    tree_test::make_tree({{"C:\\", {{1, "WORK"}}}});
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = true;
+  }
+  void TearDown() override {
+    {
+      TreeLock lock = lock_tree();
+      tree_model().tree_kept = false;
+    }
+    Frame::TearDown();
   }
 };
 
@@ -130,6 +142,7 @@ TEST_F(FrameTest, MainLoopGoesFromTheListToTheTreeAndEndsOnQuit) {
   mode = pc_mode;
   previous_window_type = mf_mode;
   current_path.set("C:\\WORK");
+  cur_dir = 1;  // the tree cursor on C:\WORK, where the tree turn leaves the current path
   script_results({LOOP_TOGGLE_VIEW, LOOP_QUIT});
   EXPECT_EQ(vx_main_processing_proc(), LOOP_QUIT);
   EXPECT_EQ(key_programs_run(), 2);

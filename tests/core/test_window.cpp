@@ -365,6 +365,7 @@ TEST_F(Window, DemoRefusedOutsideAFullScreenType) {
 TEST_F(Window, DemoTourOpensEveryStepAndEndsWithItsMessage) {
   mode = tree_mode;
   show_file_contents_flag = 1;
+  for (int i = 0; i < 2; ++i) stub_push_answer(key::enter);  // the opening and closing messages
   EXPECT_EQ(vx_demo_current_proc(), LOOP_CONTINUE);
   EXPECT_EQ(stub_popups_shown(), (std::vector<int>{186, 195, 199, 151, 190, 197, 201, 171, 194, 200, 196, 192, 193}));
   std::vector<std::string> m = shown_messages();
@@ -381,6 +382,7 @@ TEST_F(Window, DemoStepShowsItsHintAtTheFirstTurnOfItsWindow) {
   mode_set(mb::demo_mode);
   mode_set(mb::demo_step_active);
   demo_step_text = "a hint";
+  stub_push_answer(key::enter);
   EXPECT_EQ(vx_edit(special_edit_mode, &record_, 1, no_statement), LOOP_CLOSE);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"popup: a hint"});
   EXPECT_EQ(key_programs_run(), 0);

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The program frame headless, with a test drive table: the frame with its
 # title, F3 ends with 0, the help switch ends with 1, the trace switch
-# writes the trace file, a Break (Ctrl-C or SIGINT, answered by the stand-in
-# question without Yes) leaves the program running, a path argument is
-# taken, and a
-# used-up script ends with 2 through the close-down.
+# writes the trace file, a Break (Ctrl-C or SIGINT, its question answered
+# No) leaves the program running, a path argument is taken, and a used-up
+# script ends with 2 through the close-down.
 set -u
 : "${FOLDRIX_BIN:?}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 mkdir -p "$work/c" "$work/d/sub"
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
+installed_drive "$work/c"
 export FOLDRIX_HEADLESS=1 FOLDRIX_DRIVES="C=$work/c;D=$work/d"
 
 # run NAME KEYS ARGS...: the program with scripted keys; sets rc.
@@ -30,11 +31,11 @@ run quit "{dump}$f3" -~
 row0=$(sed -n 1p "$work/quit.dump")
 [ "${row0:31:19}" = " FOLDRIX Ver: 1.00 " ] || fail "title not at row 0, column 31: '$row0'"
 
-run help "" -?
+run help " " -?
 [ $rc -eq 1 ] || fail "exit code $rc after -?"
-run help_slash "" /?
+run help_slash " " /?
 [ $rc -eq 1 ] || fail "exit code $rc after /?"
-run help_bare "" "?"
+run help_bare " " "?"
 [ $rc -eq 1 ] || fail "exit code $rc after ?"
 
 run trace "$f3" -+ -~
@@ -44,15 +45,15 @@ run trace "$f3" -+ -~
 grep -q '^1:  *vx_main_processing_proc' "$work/c/FOLDRIX.TRC" || fail "the main loop is not traced"
 grep -q '^1:  *vx_edit' "$work/c/FOLDRIX.TRC" || fail "the window loop is not traced"
 
-# Ctrl-C: the question is asked; the stand-in answers Escape, so the
-# program goes on and F3 ends it normally.
+# Ctrl-C: the question is asked and answered No, so the program goes on
+# and F3 ends it normally.
 rm -f "$work/c/FOLDRIX.TRC"
-run break $'\003'"$f3" -+ -~
+run break $'\003'"n$f3" -+ -~
 [ $rc -eq 0 ] || fail "exit code $rc after Ctrl-C and F3"
 grep -q 'break_signal_handler' "$work/c/FOLDRIX.TRC" || fail "Ctrl-C did not reach the Break question"
 
 # SIGINT is a Break too.
-printf '{sleep 1000}%s' "$f3" > "$work/sigint.keys"
+printf '{sleep 1000}n%s' "$f3" > "$work/sigint.keys"
 rm -f "$work/c/FOLDRIX.TRC"
 FOLDRIX_INPUT="$work/sigint.keys" timeout 20 "$FOLDRIX_BIN" -+ -~ > "$work/sigint.out" 2>&1 &
 pid=$!

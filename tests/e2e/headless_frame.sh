@@ -8,6 +8,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 mkdir -p "$work/c" "$work/d"
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
+installed_drive "$work/c"
 export FOLDRIX_DRIVES="C=$work/c;D=$work/d"
 
 printf '{dump}\033OR' > "$work/f3.keys"
