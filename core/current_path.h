@@ -1,5 +1,5 @@
 #pragma once
 // The current directory of the lists, in the program's drive form.
-#include <string>
+#include "language/settings.h"
 
-extern std::string current_path;
+extern TextSetting current_path;

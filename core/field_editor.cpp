@@ -10,6 +10,7 @@
 #include "core/pointer.h"
 #include "core/message_boxes.h"
 #include "core/stub_window_element.h"
+#include "core/window.h"
 #include "core/trace.h"
 #include "include/key_codes.h"
 #include "language/settings.h"

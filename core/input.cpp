@@ -20,6 +20,7 @@ std::atomic<int16_t> key_slot{-1};
 platform::RamSem kbd_sem;
 platform::RamSem mouse_sem;
 std::atomic<int16_t> kbd_thread_enabled{1};
+std::atomic<int> break_pending{break_request_none};
 
 namespace {
 
@@ -51,8 +52,29 @@ void beep_refused() { platform::DosBeep(1000, 100); }
 // key_table entry of a key code; codes outside the table are unbound.
 int key_program(int code) { return code >= 0 && code < key_table_size ? key_table[code] : 0; }
 
-void read_record(InputRecord& r) {
-  while (!input_pipe().read(r, reader_check_ms)) platform::script_idle_check(true);
+std::atomic<BreakHandler> break_handler{nullptr};
+std::atomic<int> reads_after_break{0};
+
+// A pending request is handed to the handler; true when a Break is confirmed now or was before.
+bool take_break_request() {
+  if (mode_on(mb::break_requested)) {
+    BreakHandler h = break_handler.load();
+    if (++reads_after_break > break_reads_allowed && h) h(break_request_keeps_reading);
+    return true;
+  }
+  int request = break_pending.exchange(break_request_none);
+  if (request == break_request_none) return false;
+  BreakHandler h = break_handler.load();
+  return h && h(request);
+}
+
+// false: a confirmed Break ends the read.
+bool read_record(InputRecord& r) {
+  for (;;) {
+    if (take_break_request()) return false;
+    if (input_pipe().read(r, reader_check_ms)) return true;
+    platform::script_idle_check(true);
+  }
 }
 
 // Held by the keyboard thread for one poll. The thread does not set kbd_sem
@@ -107,7 +129,16 @@ void key_slot_store(int16_t code) {
   }
 }
 
+void set_break_handler(BreakHandler handler) {
+  break_handler.store(handler);
+  reads_after_break.store(0);
+}
+
 void kbd_deliver_key(int16_t code) {
+  if (code == key::break_key && break_handler.load()) {
+    break_pending.store(break_request_key);
+    return;
+  }
   if (keys_to_slot()) {
     key_slot.store(code);
   } else if (mode_on(mb::pipe_mode)) {
@@ -131,6 +162,8 @@ void mouse_deliver_record(const InputRecord& record) {
 }
 
 bool input_wanted() {
+  // Nothing more until a reader has taken the Break.
+  if (break_pending.load() != break_request_none) return false;
   if (keys_to_slot()) return key_slot.load() == -1;
   if (mode_on(mb::pipe_mode)) return input_pipe().reader_waiting_on_empty();
   if (gathering()) return key_slot.load() == -1;
@@ -275,8 +308,9 @@ int command() {
     int16_t pushed = mode_bits->pushed_key.exchange(0);
     if (pushed != 0) {
       r = {static_cast<uint16_t>(pushed), 0, 0};
-    } else {
-      read_record(r);
+    } else if (!read_record(r)) {
+      result = 0;
+      break;
     }
     bool mouse = is_mouse_record(r);
     bool raw = mode_on(mb::raw_key_mode);
@@ -317,7 +351,10 @@ int KbdIn() {
   int key = -1;
   while (key < 0) {
     InputRecord r;
-    read_record(r);
+    if (!read_record(r)) {
+      key = 27;
+      break;
+    }
     int code = r.code;
     if (is_mouse_record(r)) {
       if (!mode_on(mb::ask_popup_up) && !mode_on(mb::field_input_active)) continue;

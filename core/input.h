@@ -32,11 +32,29 @@ void VXKbdThread(const std::atomic<bool>& stop);
 void VXMouseThread(const std::atomic<bool>& stop);
 void empty_thread();
 
-// The next key's program offset (0 never: unbound keys beep and are
-// skipped), or the key code itself in raw_key_mode.
+// The next key's program offset (unbound keys beep and are skipped), or
+// the key code itself in raw_key_mode; 0 once a Break was confirmed.
 int command();
-// The next key code.
+// The next key code; Escape (27) once a Break was confirmed.
 int KbdIn();
+
+// Requests for the key readers, raised where nothing may be asked (the
+// keyboard thread, a signal handler, the end of a headless script) and
+// acted on by the next key reader on its own thread.
+enum BreakRequest : int {
+  break_request_none = 0,
+  break_request_key = 1,         // Break (key code 3, or SIGINT)
+  break_request_script_end = 2,   // the headless script is used up
+  break_request_keeps_reading = 3,  // a reader is still asked for keys long after a confirmed Break
+};
+extern std::atomic<int> break_pending;
+// Answers true when the request ended in a confirmed Break (break_requested
+// is then set and the readers answer at once). Without a handler the Break
+// key is an ordinary key.
+using BreakHandler = bool (*)(int request);
+void set_break_handler(BreakHandler handler);
+// Readers answered after a confirmed Break before break_request_keeps_reading is raised.
+inline constexpr int break_reads_allowed = 16;
 
 // Switching the mouse on and off through the mouse thread.
 void VXEnableMouse();

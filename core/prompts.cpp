@@ -10,7 +10,7 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "core/message_boxes.h"
-#include "core/stub_window_element.h"
+#include "core/window.h"
 #include "core/trace.h"
 #include "core/window_colors.h"
 #include "filelist/stub_list_rows.h"
@@ -255,7 +255,7 @@ int edit_pc_name(int row, int entry_index) {
   int width = 79 - column;
   WindowPaint w;
   if (m == mf_mode) width = 21;
-  else if (IsFloppy(current_path) == 0) width = 12;
+  else if (IsFloppy(current_path.get()) == 0) width = 12;
   else if (is_list_window_type(m) && current_window_paint(w)) width = w.text_width - 8;
 
   FileListEntry& e = file_list[static_cast<size_t>(entry_index)];

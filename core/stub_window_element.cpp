@@ -1,35 +1,12 @@
-// Stand-in for the window records: a list of element names searched by a
-// leading match, and the rows of one popup.
+// Stand-in for the list window's redraw after a find: it only counts.
 #include "core/stub_window_element.h"
 
-#include "core/trace.h"
+#include <atomic>
 
 namespace {
-std::vector<std::string> elements;
-std::vector<std::string> rows;
-int redraws = 0;
+std::atomic<int> redraws{0};
 }  // namespace
-
-int set_win_element_proc(const std::string& name, int, int fallback_item, int fallback_flag, int, int) {
-  TRACE_FUNC();
-  for (size_t i = 0; i < elements.size(); ++i)
-    if (elements[i].compare(0, name.size(), name) == 0) return static_cast<int>(i);
-  if (fallback_flag && !elements.empty())
-    return fallback_item < static_cast<int>(elements.size()) ? fallback_item : static_cast<int>(elements.size()) - 1;
-  return -1;
-}
 
 void redraw_found_entry_rows() { ++redraws; }
 
-std::string* window_row_text(int n) {
-  if (n < 0 || n >= static_cast<int>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(n)];
-}
-
-void stub_set_window_elements(const std::vector<std::string>& names) {
-  elements = names;
-  redraws = 0;
-}
-void stub_set_window_rows(const std::vector<std::string>& r) { rows = r; }
-std::vector<std::string> stub_window_rows() { return rows; }
-int stub_found_rows_redrawn() { return redraws; }
+int stub_found_rows_redrawn() { return redraws.load(); }

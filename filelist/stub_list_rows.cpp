@@ -26,5 +26,8 @@ void stub_clear_list_rows() {
   cleared = 0;
   pc_name_col.store(27);
   host_name_col.store(0);
-  current_path = "C:\\";
+  current_path.set("C:\\");
 }
+// Stand-in for the list header and trailer until they exist: nothing is drawn.
+#include "filelist/stub_list_rows.h"
+

@@ -16,3 +16,7 @@ void vx_clear_messages();
 // Test access: how often the messages were cleared.
 int stub_messages_cleared();
 void stub_clear_list_rows();
+// Stand-in for the list header and trailer until they exist.
+#include <string>
+
+#include "filelist/stub_list_window.h"  // header, trailer

@@ -1,10 +1,16 @@
 // Stand-in for the file-list window operations (see the header).
 #include "filelist/stub_list_window.h"
 
+#include "organiser/stub_file_list.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/window.h"
+#include "language/settings.h"
+
 #include "core/stub_call_log.h"
 
-std::atomic<int16_t> mf_refresh_flag{0};
-std::atomic<int16_t> ask_new_mf_list{1};
 Queue show_all_queue = nullptr;
 StubListAnswers stub_list_answers;
 
@@ -19,14 +25,33 @@ int get_files_list(int sort, int interactive, int reset, int forget_position, in
          n(walk_position));
   return stub_list_answers.get_files_list;
 }
-void clear_memory() { record("clear_memory"); }
+void clear_memory() {
+  record("clear_memory");
+  file_list.clear();
+}
 void show_rows(int first_row, int first_item, int last_row, int last_item, int view_type) {
   record("show_rows" + n(first_row) + n(first_item) + n(last_row) + n(last_item) + n(view_type));
 }
 void header(const std::string& path, int view_type) { record("header " + path + n(view_type)); }
 void trailer(int view_type) { record("trailer" + n(view_type)); }
 void function_down(int delta, int view_type) { record("function_down" + n(delta) + n(view_type)); }
-void show_files() { record("show_files"); }
+namespace {
+std::atomic<int> show_count{0};
+}
+void show_files() {
+  ++show_count;
+  record("show_files");
+}
+int stub_show_files_count() { return show_count.load(); }
+
+void vx_find_move_proc(WindowRecord* w, int item) {
+  if (!w) return;
+  file_no.store(static_cast<int16_t>(item));
+  int rows = std::max<int>(w->rows_shown, 1);
+  if (item < w->first_shown || item >= w->first_shown + rows) w->first_shown = item;
+  w->cursor_row = static_cast<int16_t>(item - w->first_shown);
+  w->last_shown = w->first_shown + rows - 1;
+}
 int new_sort() {
   record("new_sort");
   return stub_list_answers.new_sort;

@@ -9,6 +9,8 @@
 
 #include "core/queue.h"
 
+struct WindowRecord;
+
 // Loads the list of the current directory: 0 loaded, -2 empty or
 // unreadable, -3 cancelled.
 int get_files_list(int sort, int interactive, int reset, int forget_position, int view_type, int walk_position);
@@ -30,8 +32,7 @@ int tcase_find_proc(int split, int command, int report, std::string& name, std::
                     int window_type);
 
 // The host list loader's switches: fetch a new list, and ask first.
-extern std::atomic<int16_t> mf_refresh_flag;
-extern std::atomic<int16_t> ask_new_mf_list;
+#include "core/startup.h"  // mf_refresh_flag, ask_new_mf_list
 // The SHOW ALL list of full file names.
 extern Queue show_all_queue;
 
@@ -44,3 +45,7 @@ struct StubListAnswers {
 extern StubListAnswers stub_list_answers;
 std::vector<std::string> stub_list_calls();
 void stub_clear_list_calls();
+
+// Makes item current in window w and keeps it on the page.
+void vx_find_move_proc(WindowRecord* w, int item);
+int stub_show_files_count();

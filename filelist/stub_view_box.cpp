@@ -19,3 +19,6 @@ void stub_clear_view_box() {
   call_log.clear();
   viewer_line_buffer = ViewerLineBuffer{};
 }
+
+void free_showlines() {}
+void free_view_box_area() {}

@@ -20,3 +20,6 @@ void display_view_contents(int n, int key, int new_file, int keep, int window_ty
 // Test access: "display_view_contents N KEY NEW KEEP TYPE", in order.
 std::vector<std::string> stub_view_box_calls();
 void stub_clear_view_box();
+
+void free_showlines();
+void free_view_box_area();

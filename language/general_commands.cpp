@@ -17,7 +17,7 @@
 #include "core/search_helpers.h"
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "core/stub_window_record.h"
+#include "core/window.h"
 #include "core/trace.h"
 #include "filelist/stub_host_files.h"
 #include "filelist/stub_list_window.h"
@@ -30,7 +30,8 @@
 #include "organiser/stub_organiser_tools.h"
 #include "platform/beep.h"
 #include "platform/text_width.h"
-#include "tree/stub_screen.h"
+#include "core/startup.h"
+#include "organiser/clock_display.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 
@@ -58,8 +59,8 @@ struct ClockSaveWords {
 };
 ClockSaveWords clock_save;
 
-void clear_header_trailer_redraw() { current_window->win_flags &= static_cast<uint16_t>(~(win_redraw_header | win_redraw_trailer)); }
-void set_header_trailer_redraw() { current_window->win_flags |= win_redraw_header | win_redraw_trailer; }
+void clear_header_trailer_redraw() { current_window->flags &= static_cast<uint16_t>(~(win_redraw_header | win_redraw_trailer)); }
+void set_header_trailer_redraw() { current_window->flags |= win_redraw_header | win_redraw_trailer; }
 
 int blank_separated_words(const std::string& s) {
   int words = 0;
@@ -374,11 +375,11 @@ int case_window_function_stat(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
   row_time_switch = row_time_switch.load() == 0 ? 1 : 0;
   WindowRecord& w = *current_window;
-  if (!(w.win_flags & win_list)) {
+  if (!(w.flags & win_list_items)) {
     refusal_beep();
     return LOOP_CONTINUE;
   }
-  w.win_flags |= win_redraw_header | win_redraw_rows;
+  w.flags |= win_redraw_header | win_redraw_rows;
   if (is_window_type(window_type)) {
     show_rows(w.first_data_row, w.first_shown, w.first_data_row + w.rows_shown - 1, w.last_shown, window_type);
   } else {

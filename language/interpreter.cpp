@@ -124,10 +124,10 @@ bool runs_without_directory(int c, int window_type) {
 
 // The pending tree directory is entered first; false when that failed.
 bool enter_pending_directory() {
-  std::string dir = display_mode.load() == display_tree ? tree_entry_path(cur_disk, cur_dir) : current_path;
+  std::string dir = display_mode.load() == display_tree ? tree_entry_path(cur_disk, cur_dir) : current_path.get();
   if (check_floppy_disks_flag.load() == 0 && IsFloppy(dir) == 0) return true;
   if (set_path(dir, 1) != 0) return false;
-  current_path = dir;
+  current_path.set(dir);
   tree_dir_change_pending = 0;
   return true;
 }

@@ -14,7 +14,7 @@
 #include "core/screen.h"
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "core/stub_window_record.h"
+#include "core/window.h"
 #include "core/trace.h"
 #include "filelist/stub_host_files.h"
 #include "filelist/stub_list_window.h"
@@ -176,7 +176,7 @@ int tcase_redraw(int, StatementRef, int, int) {
 int tcase_exit(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
   if (window_type == tree_mode) {
-    current_path = tree_entry_path(cur_disk.load(), cur_dir.load());
+    current_path.set(tree_entry_path(cur_disk.load(), cur_dir.load()));
     mode_set(mb::exit_requested);
     clean_up(1, 1, LOOP_QUIT);
   }
@@ -209,7 +209,7 @@ int tcase_sort_order(int, StatementRef, int, int window_type) {
   }
   const bool allowed = is_full_screen_type(window_type) || (is_window_type(window_type) && current_window->item_count >= 1);
   if (allowed && new_sort() == 0 && window_type != tree_mode) {
-    current_window->win_flags |= win_marks_changed | win_redraw_rows;
+    current_window->flags |= win_rows_changed | win_redraw_rows;
     show_files();
   }
   return LOOP_CONTINUE;
@@ -324,7 +324,7 @@ int tcase_misc(int command, StatementRef statement, int item, int window_type) {
       refusal_beep();
       break;
     case cmd_header:
-      header(current_path, window_type);
+      header(current_path.get(), window_type);
       break;
     case cmd_trailer:
       trailer(window_type);
@@ -413,7 +413,7 @@ int vx_jump(int command, StatementRef statement, int item, int window_type) {
   } else if (tcase_find_proc(0, cmd_find, 0, jump_name, jump_path, 0, 1, window_type) == 1) {
     mode_bits->pending_command = cmd_tree_list;
   } else {
-    std::string saved = current_path;
+    std::string saved = current_path.get();
     std::string target = jump_path;
     if (set_path(target, 1) == 0) {
       mode_set(mb::missing_dir_mode);

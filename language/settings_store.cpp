@@ -180,7 +180,7 @@ void set_builtin_values() {
 void set_builtin_defaults() {
   TRACE_FUNC();
   set_builtin_values();
-  current_path.clear();
+  current_path.set("");
   loaded_profile_path.clear();
 }
 

@@ -91,3 +91,11 @@ const char* const file_function_names[file_function_count] = {
     "TINY EDIT",
     "VIEW",
 };
+
+void store_current_dir_filespec() {}
+void set_list_filespecs(const std::string&) {}
+int list_item_name_width(int n) {
+  if (n < 0 || n >= static_cast<int>(file_list.size())) return 0;
+  const FileListEntry& e = file_list[static_cast<size_t>(n)];
+  return static_cast<int>(e.name.size() + (e.ext.empty() ? 0 : e.ext.size() + 1));
+}

@@ -17,9 +17,9 @@ struct FileListEntry {
   int16_t mark = 0;
 };
 
-// The current list; empty while no list is loaded. The current item is the
-// setting file_no, the result of the last command the setting rc.
+// The current list; empty while no list is loaded.
 extern std::vector<FileListEntry> file_list;
+
 
 // The full name of item n (its directory first when with_path), in the case
 // the file system gives it. Answers 0.
@@ -33,3 +33,11 @@ extern const char* const file_function_names[file_function_count];
 extern std::atomic<int16_t> detach_answer;
 // The printer the PRINT function writes to.
 extern TextSetting print_device;
+
+#include "filelist/stub_list_window.h"  // get_files_list, clear_memory
+// The start directory and the list file specifications enter their histories.
+void store_current_dir_filespec();
+// The five list file specifications.
+void set_list_filespecs(const std::string& spec);
+// Display columns of item n's name with its "." and extension.
+int list_item_name_width(int n);

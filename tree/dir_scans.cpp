@@ -15,7 +15,7 @@
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/stub_screen_text.h"
+#include "core/screen.h"
 #include "core/trace.h"
 #include "filelist/stub_file_list.h"
 #include "platform/files.h"
@@ -223,7 +223,7 @@ int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, in
   if (depth > 0) TRACE_NAMED("find_dirs");
   if (background_tree_make_flag) {
     if (display_box_interior_mode(mode)) {
-      show_text_at(num_rows - tree_panel_rows + 3, 8, build_progress_text.get().substr(0, 22),
+      put_screen(0, num_rows - tree_panel_rows + 3, 8, build_progress_text.get().substr(0, 22),
                    color_table[tree_box_hilite_field], color_table[tree_box_back_field]);
     }
     VXSleep(50);
@@ -441,7 +441,7 @@ int VXGenGetFilesDirs(int kind, const std::string& path, int& count, double& sum
       }
       if (kind == SCAN_COUNT_DIRS && mode_on(mb::inserting_dirs) && progress && !mode_on(mb::tree_build_running)) {
         std::string text = percent_text(clamp_percent(int64_t(i) + 1, int64_t(n))) + "%";
-        show_text_at(num_rows / 2 + middle_box_offset - 2, 38, text, color_table[message_fore_field],
+        put_screen(0, num_rows / 2 + middle_box_offset - 2, 38, text, color_table[message_fore_field],
                      color_table[message_back_field]);
       }
     }

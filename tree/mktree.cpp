@@ -17,7 +17,10 @@
 #include "tree/stub_disk_stats.h"
 #include "platform/drives.h"
 #include "tree/drives.h"
-#include "tree/stub_screen.h"
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
+#include "core/startup.h"
+#include "organiser/clock_display.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 

@@ -2,3 +2,4 @@
 #include "tree/stub_tree_commands.h"
 
 int insert_depth_choice = 2;
+void tree_cmd_stats() {}

@@ -5,7 +5,10 @@
 #include <deque>
 #include <mutex>
 
+#include "core/screen.h"
+#include "core/window.h"
 #include "include/key_codes.h"
+#include "include/window_types.h"
 #include "include/loop_results.h"
 #include "language/settings.h"
 #include "tree/tree_file.h"
@@ -40,13 +43,22 @@ void tree_current(int, int, int, int, int) {}
 void redraw_tree_top_line(int) {}
 
 int vxtree_display_screen() {
-  int r = LOOP_QUIT;
+  int r = 0;
+  bool queued = false;
   {
     std::lock_guard<std::mutex> lock(results_mutex);
     if (!results.empty()) {
       r = results.front();
       results.pop_front();
+      queued = true;
     }
+  }
+  if (!queued) {
+    // The frame and the window loop on it, so that the keys work.
+    do {
+      vx_build_border_proc();
+      r = vx_edit(tree_mode, current_window, 1, no_statement);
+    } while (r == LOOP_REFRESH);
   }
   clean_up(0, 1, r);
   return r;

@@ -10,7 +10,10 @@
 #include "core/screen.h"
 #include "core/trace.h"
 #include "language/settings.h"
-#include "tree/stub_screen.h"
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
+#include "core/startup.h"
+#include "organiser/clock_display.h"
 
 TreeBuildGrid::TreeBuildGrid(int lines_hint) : initial_width(max_maketree_line_width - 2) {
   lines.reserve(static_cast<size_t>(lines_hint > 0 ? lines_hint : 0));

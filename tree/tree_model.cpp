@@ -11,7 +11,10 @@
 #include "platform/cp437.h"
 #include "platform/text_width.h"
 #include "platform/drives.h"
-#include "tree/stub_screen.h"
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
+#include "core/startup.h"
+#include "organiser/clock_display.h"
 
 // ---------------------------------------------------------------- cells
 

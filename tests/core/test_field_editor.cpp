@@ -310,14 +310,15 @@ TEST_F(FieldEditor, AFieldNeverWritesPastTheRow) {
 }
 
 TEST_F(FieldEditor, FindAsYouType) {
-  stub_set_window_elements({"ALPHA", "BETA"});
+  show_popup({"ALPHA", "BETA"});
+  const int redrawn_before = stub_found_rows_redrawn();
   current_popup_code = 132;
   keys({'B', 'Z', key::enter});
   std::string buffer;
   get_screen_e(buffer, 10, 0, 7, 0, "", "", nullptr, 2, 0);
   EXPECT_EQ(buffer, "BZ");
   // Before each key: "" and "B" are found, "BZ" is not.
-  EXPECT_EQ(stub_found_rows_redrawn(), 2);
+  EXPECT_EQ(stub_found_rows_redrawn() - redrawn_before, 2);
   EXPECT_TRUE(shown("NO MATCH FOUND!"));
 
   current_popup_code = 83;

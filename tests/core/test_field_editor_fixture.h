@@ -21,6 +21,7 @@
 #include "core/prompts.h"
 #include "core/message_boxes.h"
 #include "core/stub_window_element.h"
+#include "core/window.h"
 #include "filelist/stub_list_rows.h"
 #include "include/key_codes.h"
 #include "language/settings.h"
@@ -69,8 +70,8 @@ class FieldTest : public ::testing::Test {
     stub_tree_reset({"C:\\"});
     cur_disk = 0;
     stub_clear_list_rows();
-    stub_set_window_elements({});
-    stub_set_window_rows({});
+    popup_rows_.clear();
+    current_window = nullptr;
     file_list.clear();
     file_no = 0;
     for (Queue* q : {&missing_dir_queue, &new_dir_queue}) q_free(*q);
@@ -100,6 +101,7 @@ class FieldTest : public ::testing::Test {
     mode_bits_reset();
     stub_tree_reset({});
     cur_disk = 0;
+    current_window = nullptr;
   }
 
 
@@ -116,6 +118,18 @@ class FieldTest : public ::testing::Test {
       std::fclose(f);
     }
     return n;
+  }
+
+  // Makes a popup of the given rows, found by their text, the current window.
+  std::vector<std::string>& show_popup(const std::vector<std::string>& rows) {
+    popup_rows_ = rows;
+    popup_ = WindowRecord{};
+    set_win_defaults(&popup_, 10, 5, 70, 20, nullptr, nullptr, 0);
+    popup_.items = &popup_rows_;
+    popup_.item_count = static_cast<int>(rows.size());
+    popup_.set(win_find_by_text);
+    current_window = &popup_;
+    return popup_rows_;
   }
 
   static void keys(std::initializer_list<int> codes) {
@@ -166,6 +180,8 @@ class FieldTest : public ::testing::Test {
 
  protected:
   TempDrives drives_;
+  WindowRecord popup_;
+  std::vector<std::string> popup_rows_;
 
  private:
   platform::VirtualClock clock_;

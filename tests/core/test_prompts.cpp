@@ -374,7 +374,7 @@ TEST_F(Prompts, PcNameFieldPlaceAndWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column + c.width);
     mode = c.window_type;
-    current_path = c.path;
+    current_path.set(c.path);
     file_list.assign(1, FileListEntry{});
     ::unlink(beep_log().c_str());
     keys({c_bs});
@@ -465,8 +465,8 @@ TEST_F(Prompts, LineMode) {
 }
 
 TEST_F(Prompts, TimeAndDate) {
-  stub_set_window_rows({"COPY only if TIME/DATE is after: xx/xx/xx xx:xx:xx xxx",
-                        "COPY only if TIME/DATE is a NEWER DATE             xxx"});
+  const std::vector<std::string>& rows = show_popup({"COPY only if TIME/DATE is after: xx/xx/xx xx:xx:xx xxx",
+                                                     "COPY only if TIME/DATE is a NEWER DATE             xxx"});
   spcopy_timestamp.set("01/02/93 00:00:00");
   // Overtyping keeps the blank between date and time.
   type("12/31/99");
@@ -475,8 +475,8 @@ TEST_F(Prompts, TimeAndDate) {
   keys({enter});
   EXPECT_EQ(edit_time_date(7, 40), 0);
   EXPECT_EQ(spcopy_timestamp.get(), "12/31/99 23:59:59");
-  EXPECT_EQ(stub_window_rows()[0], "COPY only if TIME/DATE is after: 12/31/99 23:59:59 xxx");
-  EXPECT_EQ(stub_window_rows()[1], "COPY only if TIME/DATE is a NEWER DATE             xxx");
+  EXPECT_EQ(rows[0], "COPY only if TIME/DATE is after: 12/31/99 23:59:59 xxx");
+  EXPECT_EQ(rows[1], "COPY only if TIME/DATE is a NEWER DATE             xxx");
 
   // A wrong text is edited again without a beep; a short one is padded.
   keys({c_bs});

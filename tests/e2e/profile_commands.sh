@@ -19,7 +19,7 @@ printf '\033OQ{sleep 200}{dump}y{sleep 200}{dump}\033OR' > "$work/keys"
 
 cd "$setup"
 FOLDRIX_HEADLESS=1 FOLDRIX_DRIVES="C=$work" DPATH="$setup" FOLDRIX_INPUT="$work/keys" \
-  FOLDRIX_SCREEN_DUMP="$work/dump" timeout 30 "$FOLDRIX_BIN" > "$work/out" 2>&1
+  FOLDRIX_SCREEN_DUMP="$work/dump" timeout 30 "$FOLDRIX_BIN" -~ > "$work/out" 2>&1
 rc=$?
 
 if ! ls "$setup" | grep -qi '^foldrix\.pro$'; then

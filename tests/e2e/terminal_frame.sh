@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The frame in a real 80x25 terminal (tmux): the box characters and the title
-# on row 0; a resized terminal is redrawn; Ctrl-C is only a key; F3 ends the
-# program with 0, and after it (and after a crash signal) the terminal is as
-# it was.
+# on row 0 and the clock line on the bottom row; a resized terminal is
+# redrawn; Ctrl-C and SIGINT only ask the Break question (answered No); F3
+# ends the program with 0, and after it (and after a crash signal) the
+# terminal is as it was.
 set -u
 if ! command -v tmux >/dev/null 2>&1; then
   echo "SKIP: tmux is not installed"
@@ -13,6 +14,9 @@ export LANG=C.UTF-8
 # For sanitizer builds: the terminal library's own lasting cache is no leak.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
 work=$(mktemp -d)
+mkdir -p "$work/c" "$work/d"
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
+installed_drive "$work/c"
 sock="foldrix-e2e-$$"
 tm() { tmux -u -L "$sock" -f /dev/null "$@"; }
 trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
@@ -34,6 +38,16 @@ wait_for() {
 }
 flag() { tm display -p -t fx "#{$1}"; }
 repeat() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
+# The bottom row of the frame, with the clock line " Www Mmm dd hh:mm:ss " at
+# column 29 once the clock has drawn it.
+bottom_row='^└(─{78}|─{28} [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} ─{29})┘$'
+is_bottom() { tm capture-pane -p -t fx | sed -n 25p | grep -Eq "$bottom_row"; }
+# The frame is up and empty: the tree file the start-up builds is done.
+frame_empty() {
+  local inside
+  inside=$(tm capture-pane -p -t fx | sed -n 2,24p | sort -u)
+  [ "$inside" = "│$(repeat ' ' 78)│" ]
+}
 
 # start_session NAME: FOLDRIX in a fresh 80x25 pane; the shell around it
 # records the terminal modes before and after, and the exit code.
@@ -42,13 +56,14 @@ start_session() {
   cat > "$work/run.sh" <<EOS
 ulimit -c 0
 stty -a > "$work/stty.before"
-TERM=xterm-256color "$FOLDRIX_BIN"
+TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
 echo "\$?" > "$work/rc"
 stty -a > "$work/stty.after"
 exec sleep 60
 EOS
   tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
   wait_for 'tm capture-pane -p -t fx | head -1 | grep -q "FOLDRIX Ver: 1.00"' || fail "the title never appeared"
+  wait_for frame_empty || fail "the frame is not empty after the start-up"
 }
 check_restored() {
   wait_for '[ -s "$work/rc" ]' || fail "the program did not end"
@@ -68,7 +83,9 @@ row0=$(sed -n 1p <<< "$pane")
 want0="┌$(repeat ─ 30) FOLDRIX Ver: 1.00 $(repeat ─ 29)┐"
 [ "$row0" = "$want0" ] || fail "row 0 is '$row0'"
 [ "$(sed -n 2p <<< "$pane")" = "│$(repeat ' ' 78)│" ] || fail "row 1 is not the sides of the frame"
-[ "$(sed -n 25p <<< "$pane")" = "└$(repeat ─ 78)┘" ] || fail "row 24 is not the bottom of the frame"
+sed -n 25p <<< "$pane" | grep -Eq "$bottom_row" || fail "row 24 is not the bottom of the frame"
+wait_for 'tm capture-pane -p -t fx | sed -n 25p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
+  fail "no clock line on the bottom row"
 [ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 [ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting not on"
 [ "$(flag mouse_button_flag)" = 1 ] || fail "button-motion mouse reporting not on"
@@ -77,12 +94,23 @@ want0="┌$(repeat ─ 30) FOLDRIX Ver: 1.00 $(repeat ─ 29)┐"
 tm resize-window -t fx -x 50 -y 15
 sleep 0.3
 tm resize-window -t fx -x 80 -y 25
-wait_for '[ "$(tm capture-pane -p -t fx | sed -n 25p)" = "└$(repeat ─ 78)┘" ]' || fail "not redrawn after a resize"
+wait_for is_bottom || fail "not redrawn after a resize"
 [ "$(tm capture-pane -p -t fx | sed -n 1p)" = "$want0" ] || fail "row 0 not redrawn after a resize"
 
+break_asked() { tm capture-pane -p -t fx | grep -q 'BREAK OUT'; }
 tm send-keys -t fx C-c
-sleep 0.3
+wait_for break_asked || fail "Ctrl-C did not ask the Break question"
+tm send-keys -t fx n
+wait_for '! break_asked' || fail "the Break question stayed after No"
 [ ! -e "$work/rc" ] || fail "Ctrl-C ended the program"
+shell=$(tm display -p -t fx '#{pane_pid}')
+pid=$(cat /proc/"$shell"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m1 .)
+[ -n "$pid" ] || fail "no program process under the pane"
+kill -INT "$pid"
+wait_for break_asked || fail "SIGINT did not ask the Break question"
+tm send-keys -t fx n
+wait_for '! break_asked' || fail "the Break question stayed after No"
+[ ! -e "$work/rc" ] || fail "SIGINT ended the program"
 tm send-keys -t fx F3
 check_restored 0
 tm kill-session -t fx

@@ -10,7 +10,8 @@
 #include "core/clock_thread.h"
 #include "language/parm_file.h"
 #include "tests/language/test_general_commands_fixture.h"
-#include "tree/stub_screen.h"
+#include "core/startup.h"
+#include "organiser/clock_display.h"
 
 namespace {
 
@@ -153,13 +154,13 @@ TEST_F(General, SaveClockAndRestoreClockRoundTrip) {
   clock_seconds_shown = 1;
   clock_colors.fore = 14;
   clock_colors.back = 4;
-  current_window->win_flags = win_redraw_header | win_redraw_trailer | win_list;
+  current_window->flags = win_redraw_header | win_redraw_trailer | win_list_items;
 
   run("save_clock , set_clock 1 (num_rows - 3) 61 YES");
   EXPECT_EQ(int16_t(clock_row), 22);
   EXPECT_EQ(int16_t(clock_column), 61);
   EXPECT_EQ(clock_seconds_shown.load(), 1);
-  EXPECT_EQ(current_window->win_flags, win_list);
+  EXPECT_EQ(current_window->flags, win_list_items);
 
   run("set_clock 0 2 40 NO");
   EXPECT_EQ(clock_seconds_shown.load(), 0);
@@ -183,7 +184,7 @@ TEST_F(General, SaveClockAndRestoreClockRoundTrip) {
   EXPECT_EQ(int16_t(tree_clock_row), 1);
   EXPECT_EQ(int16_t(tree_clock_column), 59);
   EXPECT_EQ(int16_t(tree_clock_seconds_shown), 1);
-  EXPECT_EQ(current_window->win_flags, win_list | win_redraw_header | win_redraw_trailer);
+  EXPECT_EQ(current_window->flags, win_list_items | win_redraw_header | win_redraw_trailer);
   EXPECT_EQ(int16_t(clock_row), 0);
 }
 
@@ -285,8 +286,8 @@ TEST_F(General, WindowStatRedrawsTheListRows) {
     uint16_t flags;
     const char* want_rows;  // "" when it beeps
   } cases[] = {
-      {"a list window: its own rows", window_pc_mode, win_list, "show_rows 5 2 14 11 2"},
-      {"a full-screen list: rows 3 to above the trailer", pc_mode, win_list, "show_rows 3 2 22 11 0"},
+      {"a list window: its own rows", window_pc_mode, win_list_items, "show_rows 5 2 14 11 2"},
+      {"a full-screen list: rows 3 to above the trailer", pc_mode, win_list_items, "show_rows 3 2 22 11 0"},
       {"no list: beep", tree_mode, 0, ""},
   };
   trailer_line_count = 2;
@@ -296,7 +297,7 @@ TEST_F(General, WindowStatRedrawsTheListRows) {
     stub_clear_list_calls();
     mode = static_cast<int16_t>(c.window_type);
     *current_window = WindowRecord{};
-    current_window->win_flags = c.flags;
+    current_window->flags = c.flags;
     current_window->first_data_row = 5;
     current_window->rows_shown = 10;
     current_window->first_shown = 2;
@@ -306,7 +307,7 @@ TEST_F(General, WindowStatRedrawsTheListRows) {
     EXPECT_EQ(row_time_switch.load(), before == 0 ? 1 : 0);
     if (*c.want_rows) {
       EXPECT_EQ(stub_list_calls(), std::vector<std::string>{c.want_rows});
-      EXPECT_EQ(current_window->win_flags, c.flags | win_redraw_header | win_redraw_rows);
+      EXPECT_EQ(current_window->flags, c.flags | win_redraw_header | win_redraw_rows);
       EXPECT_EQ(beeps(), 0);
     } else {
       EXPECT_TRUE(stub_list_calls().empty());
@@ -318,9 +319,9 @@ TEST_F(General, WindowStatRedrawsTheListRows) {
 
 TEST_F(General, TreeDisplayAndDisplaySwitchTheView) {
   // tree_display is refused on the tree screen.
-  current_window->win_flags = win_redraw_header | win_redraw_trailer;
+  current_window->flags = win_redraw_header | win_redraw_trailer;
   EXPECT_EQ(run("tree_display 1 0 1 59 1 99 99"), LOOP_CONTINUE);
-  EXPECT_EQ(current_window->win_flags, 0);
+  EXPECT_EQ(current_window->flags, 0);
   EXPECT_EQ(beeps(), 1);
   // From a list it places the tree screen's clock and goes to the tree.
   mode = pc_mode;
@@ -340,16 +341,16 @@ TEST_F(General, TreeDisplayAndDisplaySwitchTheView) {
 }
 
 TEST_F(General, SpeedCursorAndTorvaneClearTheRedrawFlags) {
-  current_window->win_flags = win_redraw_header | win_redraw_trailer | win_list;
+  current_window->flags = win_redraw_header | win_redraw_trailer | win_list_items;
   run("speed_cursor 7");
   EXPECT_EQ(parm[0], 7);
-  EXPECT_EQ(current_window->win_flags, win_list);
+  EXPECT_EQ(current_window->flags, win_list_items);
   auto_torvane = 1;
-  current_window->win_flags |= win_redraw_header;
+  current_window->flags |= win_redraw_header;
   run("torvane");
   EXPECT_EQ(auto_torvane.load(), 0);
   EXPECT_EQ(stub_organiser_calls(), std::vector<std::string>{"torvane"});
-  EXPECT_EQ(current_window->win_flags, win_list);
+  EXPECT_EQ(current_window->flags, win_list_items);
   run("convert_mf_to_pc_name \"PROFILE EXEC\"");
   EXPECT_EQ(stub_host_file_calls(), std::vector<std::string>{"convert_mf_to_pc_name PROFILE EXEC"});
 }

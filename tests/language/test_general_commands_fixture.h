@@ -11,7 +11,23 @@
 #include "core/mode_bits.h"
 #include "core/clock_thread.h"
 #include "core/stub_message_boxes.h"
-#include "core/stub_window_record.h"
+#include "core/window.h"
+
+// A fresh window record as the current and main window, and the record of
+// the pointer placements.
+inline std::vector<int>& mouse_set_calls_record() {
+  static std::vector<int> calls;
+  return calls;
+}
+inline void stub_clear_window_record() {
+  static WindowRecord first_window;
+  first_window = WindowRecord{};
+  first_window.first_data_row = 3;
+  current_window = main_window = &first_window;
+  mouse_set_calls_record().clear();
+  vx_mouse_set_trace = &mouse_set_calls_record();
+}
+inline std::vector<int> stub_mouse_set_calls() { return mouse_set_calls_record(); }
 #include "filelist/stub_host_files.h"
 #include "filelist/stub_list_window.h"
 #include "filelist/stub_view_box.h"
@@ -48,7 +64,7 @@ class CommandTest : public FieldTest {
     for (TextSetting& v : user_variable_table) v.set_none();
     tree_dir_change_pending = 0;
     check_floppy_disks_flag = 0;
-    current_path = "C:\\";
+    current_path.set("C:\\");
     message_row = 23;
     destination_chosen = 0;
   }

@@ -73,7 +73,7 @@ class InterpreterState {
     for (TextSetting& v : user_variable_table) v.set_none();
     tree_dir_change_pending = 0;
     check_floppy_disks_flag = 0;
-    current_path = "C:\\";
+    current_path.set("C:\\");
     clear_shown_messages();
   }
   void end() {
@@ -311,11 +311,11 @@ TEST_F(PendingDirectory, EnteredBeforeACommandThatNeedsIt) {
   ASSERT_EQ(tree_entry_path(0, work_), "C:\\WORK");
   tree_dir_change_pending = 1;
   press();
-  EXPECT_EQ(current_path, "C:\\") << "move_down needs no directory";
+  EXPECT_EQ(current_path.get(), "C:\\") << "move_down needs no directory";
   EXPECT_EQ(tree_dir_change_pending.load(), 1);
 
   press(key::f1);
-  EXPECT_EQ(current_path, "C:\\WORK");
+  EXPECT_EQ(current_path.get(), "C:\\WORK");
   std::string now;
   get_path(now);
   EXPECT_EQ(now, "C:\\WORK");
@@ -328,7 +328,7 @@ TEST_F(PendingDirectory, CommandSkippedWhenTheDirectoryCannotBeEntered) {
   cur_dir = gone_;
   EXPECT_EQ(press(key::f1), LOOP_CONTINUE);
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(current_path, "C:\\");
+  EXPECT_EQ(current_path.get(), "C:\\");
   EXPECT_EQ(tree_dir_change_pending.load(), 1);
 }
 
@@ -338,11 +338,11 @@ TEST_F(PendingDirectory, FloppyOnlyWhenAskedForAndTheListPathOffTheTree) {
   cur_dir = 0;  // A:, a floppy drive
   press(key::f1);
   EXPECT_EQ(calls, std::vector<int>{cmd_beep});
-  EXPECT_EQ(current_path, "C:\\");
+  EXPECT_EQ(current_path.get(), "C:\\");
   EXPECT_EQ(tree_dir_change_pending.load(), 1);
 
   display_mode = display_pc_list;
-  current_path = "D:\\";
+  current_path.set("D:\\");
   press(key::f1);
   EXPECT_EQ(tree_dir_change_pending.load(), 0);
   std::string now;

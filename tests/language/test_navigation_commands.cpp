@@ -175,12 +175,12 @@ TEST_F(Navigation, QuitByWindowType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window_type);
     mode_bits_reset();
-    current_path = "C:\\";
+    current_path.set("C:\\");
     cur_dir = 2;
     mode = static_cast<int16_t>(c.window_type);
     EXPECT_EQ(run("quit"), c.want);
     EXPECT_EQ(mode_on(mb::exit_requested), c.window_type == tree_mode);
-    EXPECT_EQ(current_path, c.window_type == tree_mode ? "C:\\WORK\\SRC" : "C:\\");
+    EXPECT_EQ(current_path.get(), c.window_type == tree_mode ? "C:\\WORK\\SRC" : "C:\\");
   }
   cur_dir = 0;
 }
@@ -279,7 +279,7 @@ TEST_F(Navigation, SmallTools) {
   run("cursor_minimum");
   EXPECT_TRUE(shown("Cursor speed has been set to MINIMUM SPEED: 0"));
   mode = window_pc_mode;
-  current_path = "C:\\WORK";
+  current_path.set("C:\\WORK");
   run("header , trailer , tree");
   EXPECT_EQ(stub_list_calls(), (std::vector<std::string>{"header C:\\WORK 2", "trailer 2"}));
   chime_notes_str.set("C4 D4");
@@ -336,7 +336,7 @@ TEST_F(Navigation, SwitchPercentAndSortOrder) {
     std::string calls;
     for (const std::string& s : stub_list_calls()) calls += (calls.empty() ? "" : ",") + s;
     EXPECT_EQ(calls, c.want_calls);
-    EXPECT_EQ(current_window->win_flags != 0, std::string(c.want_calls).find("show_files") != std::string::npos);
+    EXPECT_EQ(current_window->flags != 0, std::string(c.want_calls).find("show_files") != std::string::npos);
     EXPECT_EQ(beeps(), c.want_beeps);
   }
 }
@@ -432,7 +432,7 @@ TEST_F(WithTreeList, JumpToAPath) {
     jump_cur_disk = -99;
     std::string home = "C:\\";
     set_path(home, 0);
-    current_path = "C:\\";
+    current_path.set("C:\\");
     EXPECT_EQ(vx_jump(7, no_statement, 0, c.window_type), c.want);
     EXPECT_EQ(stub_list_calls(), std::vector<std::string>{"tcase_find_proc 0 132 0 MISSING C:\\MISSING 0 1 " +
                                                           std::to_string(c.window_type)});

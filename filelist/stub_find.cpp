@@ -1,0 +1,30 @@
+// Stand-in for the list searches until they exist: a list entry matches by
+// its exact name (name, "." and extension), a popup row by containing the
+// text.
+#include "filelist/stub_find.h"
+
+#include <algorithm>
+
+#include "core/window.h"
+#include "organiser/stub_file_list.h"
+
+int find_next_name(const std::string& text, int, int count, int current, int new_search) {
+  int n = std::min<int>(count, static_cast<int>(file_list.size()));
+  for (int k = 0; k < n; ++k) {
+    int i = new_search ? k : (current + 1 + k) % n;
+    const FileListEntry& e = file_list[static_cast<size_t>(i)];
+    std::string full = e.ext.empty() ? e.name : e.name + "." + e.ext;
+    if (full == text) return i;
+  }
+  return -1;
+}
+
+int vx_find_search_string_proc(WindowRecord* w, const std::string& text, int current) {
+  if (!w || !w->items) return -1;
+  int n = static_cast<int>(w->items->size());
+  for (int k = 1; k <= n; ++k) {
+    int i = (current + k) % n;
+    if ((*w->items)[static_cast<size_t>(i)].find(text) != std::string::npos) return i;
+  }
+  return -1;
+}

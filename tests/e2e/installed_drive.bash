@@ -1,0 +1,9 @@
+# Sourced by the frame scripts. installed_drive DIR: DIR as drive C: of an
+# installed FOLDRIX - the compiled profile in the root (F3 quits, the
+# first-time screens are off) and the set-up directory for the tree file.
+installed_drive() {
+  : "${FOLXPRO_BIN:?}"
+  mkdir -p "$1/FOLDRIX"
+  printf '%s\n' 'startup : first_time_in_flag = NO ;' 'f3 : quit ;' > "$1/FOLDRIX.DEF"
+  (cd "$1" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || { echo "FAIL: the profile did not compile"; exit 1; }
+}
