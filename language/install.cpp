@@ -17,6 +17,7 @@
 #include "language/settings_store.h"
 #include "language/stub_install_prompts.h"
 #include "platform/beep.h"
+#include "platform/name_case.h"
 #include "platform/paths.h"
 
 int16_t auto_setup_done = 0;
@@ -118,7 +119,7 @@ std::string copy_source(const std::string& name) {
     dirs.push_back(here + "/../share/foldrix");
   }
   for (const std::string& d : dirs) {
-    std::string found = find_in_directory_without_case(d, name);
+    std::string found = platform::find_name_without_case(d, name);
     if (!found.empty()) return d + "/" + found;
   }
   return dirs.front() + "/" + name;
@@ -141,7 +142,8 @@ size_t trim_blanks_begin_end(std::string& text) {
 
 int copy_foldrix_files(const std::string& directory) {
   TRACE_FUNC();
-  std::string text = std::string(quick_install ? "PREPARING" : "WAITING") + " to COPY FOLDRIX Files to SETUP DIRECTORY!";
+  const std::string text =
+      std::string(quick_install ? "PREPARING" : "WAITING") + " to COPY FOLDRIX Files to SETUP DIRECTORY!";
   int answer = Say_time_confirm_cleanup(text, quick_install ? 1 : 0, quick_install ? 1 : 0);
   write_line(text, message_row);
   message_row = static_cast<int16_t>(message_row + 2);
@@ -221,7 +223,8 @@ int auto_setup_proc() {
     // A quick install asks for the path only when its own one cannot be made.
     bool ask_path = !quick_install;
     for (;;) {
-      if (ask_path && get_destination_req("Enter INSTALLATION PATH: ", directory, *history_queue('r'), 0, 1, 0, 1) == 27) {
+      if (ask_path &&
+          get_destination_req("Enter INSTALLATION PATH: ", directory, *history_queue('r'), 0, 1, 0, 1) == 27) {
         cancelled = true;
         break;
       }

@@ -1,14 +1,13 @@
 #include "language/install_files.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <vector>
 
+#include "platform/name_case.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
 
@@ -27,20 +26,6 @@ std::string program_directory() {
   return directory_of(std::string(buf, static_cast<size_t>(n)));
 }
 
-std::string find_in_directory_without_case(const std::string& dir, const std::string& name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  std::string found;
-  while (const dirent* e = ::readdir(d)) {
-    if (name == e->d_name) {
-      found = name;
-      break;
-    }
-    if (found.empty() && ::strcasecmp(name.c_str(), e->d_name) == 0) found = e->d_name;
-  }
-  ::closedir(d);
-  return found;
-}
 
 std::string product_file(const std::string& path) {
   struct stat st;
@@ -48,7 +33,7 @@ std::string product_file(const std::string& path) {
   size_t slash = path.rfind('/');
   std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string found = find_in_directory_without_case(dir.empty() ? "." : dir, name);
+  std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, name);
   return found.empty() ? path : dir + found;
 }
 

@@ -4,9 +4,6 @@
 
 // The directory of the running program ("" when it cannot be told).
 std::string program_directory();
-// The entry of dir whose name equals name without regard to case (an exact
-// match first); "" when there is none.
-std::string find_in_directory_without_case(const std::string& dir, const std::string& name);
 // A product file: path itself when it exists, else the file of its directory
 // whose name equals its name without regard to case, else path unchanged.
 std::string product_file(const std::string& path);

@@ -381,7 +381,8 @@ void setup_help_def(const std::string& prefix) {
   TRACE_FUNC();
   if (!option_popup_lines) return;
   const EntryList& help = entry_lists[3];
-  for (int n = 0; n < help.count; ++n) (*option_popup_lines)[first_help_option_line + n] = entry_line(help, n, prefix, Form::popup);
+  for (int n = 0; n < help.count; ++n)
+    (*option_popup_lines)[first_help_option_line + n] = entry_line(help, n, prefix, Form::popup);
 }
 
 void free_options_special() { TRACE_FUNC(); }

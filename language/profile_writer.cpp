@@ -20,6 +20,7 @@
 #include "language/setting_defaults.h"
 #include "language/settings.h"
 #include "language/stub_install_prompts.h"
+#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
@@ -51,7 +52,7 @@ std::string text_setting(int16_t id) {
   return v;
 }
 
-size_t find_without_case(const std::string& text, const char* word) {
+size_t position_without_case(const std::string& text, const char* word) {
   std::string up = text;
   for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return up.find(word);
@@ -91,7 +92,7 @@ bool exists(const std::string& path) {
 std::string executable_in(const std::string& dir, const std::string& stem) {
   if (dir.empty()) return {};
   for (const char* ext : {"", ".exe", ".cmd", ".com"}) {
-    std::string found = find_in_directory_without_case(dir, stem + ext);
+    std::string found = platform::find_name_without_case(dir, stem + ext);
     if (found.empty()) continue;
     std::string path = dir + "/" + found;
     struct stat st;
@@ -228,8 +229,8 @@ int store_vx_def(int install, int keys) {
   };
 
   // The name is checked without regard to case; the setting keeps its case.
-  size_t at = find_without_case(def, "FOLDRIX.DEF");
-  if (at == std::string::npos) at = find_without_case(def, "VX.DEF");
+  size_t at = position_without_case(def, "FOLDRIX.DEF");
+  if (at == std::string::npos) at = position_without_case(def, "VX.DEF");
   if (at == std::string::npos) {
     remove_wait_box();
     std::string text = "Error in FOLDRIX.DEF: Bad DEF PROFILE NAME: " + def + " .";
@@ -273,7 +274,7 @@ int store_vx_def(int install, int keys) {
       end = end == std::string::npos ? old_text.size() : end + 1;
       const std::string line = old_text.substr(pos, end - pos);
       pos = end;
-      if (!keys_found && find_without_case(line, "#KEYS#") != std::string::npos) keys_found = true;
+      if (!keys_found && position_without_case(line, "#KEYS#") != std::string::npos) keys_found = true;
       if (keys_found) {
         out += line;
       } else if (!settings_written && line.find("startup") != std::string::npos) {

@@ -169,22 +169,30 @@ TEST_F(OptionList, SingleFlagLineAndHelpLines) {
 }
 
 TEST_F(OptionList, PointerTableNamesWhatEachLineChanges) {
-  EXPECT_EQ(option_pointer_table[0].kind, OptionTarget::flag_word);
-  EXPECT_EQ(option_pointer_table[0].id, sid::main_frame_tree_enabled);
-  EXPECT_EQ(option_pointer_table[36].id, sid::mono_flag);
-  EXPECT_EQ(option_pointer_table[59].kind, OptionTarget::text_setting);
-  EXPECT_EQ(option_pointer_table[59].id, sid::auto_e_editor_name);
-  EXPECT_EQ(option_pointer_table[166].kind, OptionTarget::option_text);
-  EXPECT_EQ(option_pointer_table[166].id, sid::n_queue);
-  EXPECT_EQ(option_pointer_table[178].id, clock_option_text);
-  EXPECT_EQ(option_pointer_table[179].id, tree_clock_option_text);
-  EXPECT_EQ(option_pointer_table[211].id, sid::password);
-  EXPECT_EQ(option_pointer_table[213].id, sid::thread_sleep);
-  EXPECT_EQ(option_pointer_table[237].id, sid::mouse_key8_str);
-  EXPECT_EQ(option_pointer_table[245].id, sid::mouse_list_buttond2);
-  EXPECT_EQ(option_pointer_table[246].id, sid::task_req0);
-  EXPECT_EQ(option_pointer_table[305].id, sid::todo49);
-  EXPECT_EQ(option_pointer_table[405].id, sid::help49);
+  struct Case {
+    int line;
+    OptionTarget kind;
+    int16_t id;
+  };
+  const Case cases[] = {
+      {0, OptionTarget::flag_word, sid::main_frame_tree_enabled},
+      {36, OptionTarget::flag_word, sid::mono_flag},
+      {59, OptionTarget::text_setting, sid::auto_e_editor_name},
+      {166, OptionTarget::option_text, sid::n_queue},
+      {178, OptionTarget::option_text, clock_option_text},
+      {179, OptionTarget::option_text, tree_clock_option_text},
+      {211, OptionTarget::text_setting, sid::password},
+      {213, OptionTarget::option_text, sid::thread_sleep},
+      {237, OptionTarget::text_setting, sid::mouse_key8_str},
+      {245, OptionTarget::option_text, sid::mouse_list_buttond2},
+      {246, OptionTarget::text_setting, sid::task_req0},
+      {305, OptionTarget::text_setting, sid::todo49},
+      {405, OptionTarget::text_setting, sid::help49},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(option_pointer_table[c.line].kind, c.kind) << "line " << c.line;
+    EXPECT_EQ(option_pointer_table[c.line].id, c.id) << "line " << c.line;
+  }
   for (int line = 0; line < option_line_count; ++line)
     EXPECT_NE(option_pointer_table[line].id, 0) << "line " << line;
 }
