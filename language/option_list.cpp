@@ -386,7 +386,7 @@ void setup_help_def(const std::string& prefix) {
 }
 
 void free_options_special() { TRACE_FUNC(); }
-void free_options_special_temp() {}
+void free_options_special_temp() { TRACE_FUNC(); }
 
 void set_up_options_profile_lines(OptionLines& lines, int reset_clock) {
   set_up_options_array_onoff(lines, 0, all_option_flags);
