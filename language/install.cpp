@@ -15,16 +15,15 @@
 #include "language/profile_writer.h"
 #include "language/setting_access.h"
 #include "language/settings_store.h"
-#include "language/stub_install_prompts.h"
+#include "core/prompts.h"
+#include "tree/drives.h"
 #include "platform/beep.h"
 #include "platform/name_case.h"
 #include "platform/paths.h"
 
 int16_t auto_setup_done = 0;
-int16_t quick_install = 0;
+std::atomic<int16_t> quick_install{0};
 TextSetting new_pro_file_name;
-TextSetting doc_file_name{"FOLXDEF.DOC"};
-TextSetting ins_file_name{"FOLXDEF.INS"};
 std::string install_source_directory;
 
 namespace {
@@ -58,14 +57,14 @@ const InstallFile install_file_table[] = {
     {{sid::tree_lst_file_name, nullptr}, "FOLDRIX.DAT"}, {{sid::tree_lst_file_oldname, nullptr}, "FOLDRIXO.DAT"},
     {{sid::lst_file_name, nullptr}, "FOLDRIX.LST"},      {{sid::prm_file_name, nullptr}, "FOLDRIX.PRM"},
     {{sid::def_file_name, nullptr}, "FOLDRIX.DEF"},      {{0, &new_pro_file_name}, "FOLDRIX.PRO"},
-    {{sid::help_file_name, nullptr}, "FOLDRIX.HLP"},     {{0, &doc_file_name}, "FOLXDEF.DOC"},
-    {{0, &ins_file_name}, "FOLXDEF.INS"},                {{sid::torvane_file_name, nullptr}, "TORVANE.$$$"},
+    {{sid::help_file_name, nullptr}, "FOLDRIX.HLP"},     {{0, &profile_doc_file_name}, "FOLXDEF.DOC"},
+    {{0, &install_doc_file_name}, "FOLXDEF.INS"},                {{sid::torvane_file_name, nullptr}, "TORVANE.$$$"},
     {{sid::pro_exe_file_name, nullptr}, "FOLXPRO.EXE"},  {{sid::special_file_name, nullptr}, "SPECIAL.LST"},
 };
 
 const FileNameVariable setup_file_name_table[] = {
     {sid::tree_lst_file_name, nullptr}, {sid::tree_lst_file_oldname, nullptr}, {sid::lst_file_name, nullptr},
-    {0, &doc_file_name},                {0, &ins_file_name},                    {sid::prm_file_name, nullptr},
+    {0, &profile_doc_file_name},                {0, &install_doc_file_name},                    {sid::prm_file_name, nullptr},
     {sid::def_file_name, nullptr},      {sid::pro_file_name, nullptr},          {sid::help_file_name, nullptr},
     {sid::torvane_file_name, nullptr},  {sid::pro_exe_file_name, nullptr},      {sid::special_file_name, nullptr},
 };
@@ -127,6 +126,7 @@ std::string copy_source(const std::string& name) {
 
 int ask_program(const char* prompt, std::string& answer) {
   if (quick_install) return 1;
+  UpcaseOff typed_as_is;
   return get_destination_req(prompt, answer, *history_queue('r'), 0, 1, 0, 1);
 }
 
@@ -218,6 +218,7 @@ int auto_setup_proc() {
   std::string tiny = proposed_editor();
   std::string viewer = "FOLDRIX_VIEWER";
   if (!cancelled) {
+    UpcaseOff typed_as_is;
     message_row = 7;
     directory = text_setting(sid::setup_directory);
     // A quick install asks for the path only when its own one cannot be made.

@@ -6,18 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "core/start_up_state.h"
 #include "language/settings.h"
 
 // Set when the dialogue starts, so that it runs at most once per run.
 extern int16_t auto_setup_done;
-// The answer to the quick-install question (1 yes): ask nothing more and
-// time the messages.
-extern int16_t quick_install;
+// quick_install (core/start_up_state.h) holds the answer to the
+// quick-install question: ask nothing more and time the messages.
 // The installation directory followed by FOLDRIX.PRO, for the profile writer.
 extern TextSetting new_pro_file_name;
-// The profile documentation and the installation text (texts, not settings).
-extern TextSetting doc_file_name;
-extern TextSetting ins_file_name;
+// The profile documentation and the installation text are
+// profile_doc_file_name and install_doc_file_name (language/settings_store.h).
 
 // Where the product files are copied from; empty: beside this program (and
 // its ../share/foldrix). Tests point it elsewhere.

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/name_case.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
 
@@ -26,16 +25,6 @@ std::string program_directory() {
   return directory_of(std::string(buf, static_cast<size_t>(n)));
 }
 
-
-std::string product_file(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0) return path;
-  size_t slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, name);
-  return found.empty() ? path : dir + found;
-}
 
 int install_copy_file(const std::string& source, const std::string& target) {
   int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);

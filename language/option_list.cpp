@@ -10,7 +10,7 @@
 #include "include/setting_ids.h"
 #include "language/setting_access.h"
 #include "language/setting_defaults.h"
-#include "language/stub_option_clock.h"
+#include "core/clock_thread.h"
 #include "platform/text_width.h"
 
 namespace {
@@ -155,12 +155,12 @@ const char* const protocol_names[] = {"CP78", "COMMUNICATION_MANAGER", "E78", "M
 
 // The option texts of the numeric settings by id, and the two clock texts.
 std::array<std::string, numeric_setting_table_size> numeric_texts;
-std::string clock_text;
-std::string tree_clock_text;
+std::string clock_option_string;
+std::string tree_clock_option_string;
 
 std::string* option_text_slot(int16_t id) {
-  if (id == clock_option_text) return &clock_text;
-  if (id == tree_clock_option_text) return &tree_clock_text;
+  if (id == clock_option_text) return &clock_option_string;
+  if (id == tree_clock_option_text) return &tree_clock_option_string;
   if (id >= 0 && id < numeric_setting_table_size) return &numeric_texts[id];
   return nullptr;
 }
@@ -215,8 +215,8 @@ std::string text_value(int16_t id, Form form) {
 }
 
 std::string text_option_line(const TextOption& o, const std::string& prefix, Form form) {
-  if (o.value == Value::clock) return prefix + clock_text;
-  if (o.value == Value::tree_clock) return prefix + tree_clock_text;
+  if (o.value == Value::clock) return prefix + clock_option_string;
+  if (o.value == Value::tree_clock) return prefix + tree_clock_option_string;
   std::string head = prefix + padded(o.name, o.width) + "= ";
   const int value = o.value == Value::text ? 0 : get_numeric_setting(o.id);
   switch (o.value) {
@@ -273,8 +273,8 @@ std::string entry_line(const EntryList& list, int n, const std::string& prefix, 
 
 void build_text_lines(OptionLines& lines, const std::string& prefix, int reset_clock, Form form) {
   if (reset_clock) {
-    clock_text = prefix + "clock 0 1 37 YES";
-    tree_clock_text = prefix + "tree_clock 0 0 61 YES";
+    clock_option_string = prefix + "clock 0 1 37 YES";
+    tree_clock_option_string = prefix + "tree_clock 0 0 61 YES";
   }
   int line = first_text_option_line;
   for (const TextOption& o : text_options) lines[line++] = text_option_line(o, prefix, form);
@@ -356,10 +356,10 @@ void set_options_special() {
   char text[64];
   std::snprintf(text, sizeof text, "clock 0 %d %d %s", list_clock_row.load(), list_clock_column.load(),
                 list_clock_seconds_shown.load() ? "YES" : " NO");
-  clock_text = text;
+  clock_option_string = text;
   std::snprintf(text, sizeof text, "tree_clock 0 %d %d %s", tree_clock_row.load(), tree_clock_column.load(),
                 tree_clock_seconds_shown.load() ? "YES" : " NO");
-  tree_clock_text = text;
+  tree_clock_option_string = text;
 }
 
 void set_up_options_array_onoff(OptionLines& lines, int indent, int line) {

@@ -16,11 +16,10 @@
 #include "language/install.h"
 #include "language/install_files.h"
 #include "language/option_list.h"
+#include "language/profile_loader.h"
 #include "language/setting_access.h"
 #include "language/setting_defaults.h"
 #include "language/settings.h"
-#include "language/stub_install_prompts.h"
-#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
@@ -60,8 +59,7 @@ size_t position_without_case(const std::string& text, const char* word) {
 
 // The error box that waits for a key.
 void error_box(const std::string& text) {
-  AreaBlock* area = nullptr;
-  message_popup(0, 0, 0, 0, text, 0, 0, 0, MSG_BUTTON_BAR, 0, 1, &area, 1);
+  message_popup(0, 0, 0, 0, text, 0, 0, 0, MSG_BUTTON_BAR, 0, 1, nullptr, 1);
 }
 
 int default_rename(const std::string& from, const std::string& to) { return rename_no_replace(from, to); }
@@ -86,19 +84,6 @@ bool read_whole_file(const std::string& path, std::string& out) {
 bool exists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The executable of dir named stem, with or without .EXE/.CMD/.COM, in any case.
-std::string executable_in(const std::string& dir, const std::string& stem) {
-  if (dir.empty()) return {};
-  for (const char* ext : {"", ".exe", ".cmd", ".com"}) {
-    std::string found = platform::find_name_without_case(dir, stem + ext);
-    if (found.empty()) continue;
-    std::string path = dir + "/" + found;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0) return path;
-  }
-  return {};
 }
 
 }  // namespace
@@ -147,27 +132,6 @@ std::string profile_settings_part(int reset_clock) {
   return out;
 }
 
-std::string find_profile_compiler(const std::string& name) {
-  if (name.empty()) return {};
-  std::string found = platform::find_program(name);
-  if (!found.empty()) return found;
-  std::string host = platform::host_path(name);
-  size_t slash = host.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : (slash == 0 ? "/" : host.substr(0, slash));
-  std::string stem = slash == std::string::npos ? host : host.substr(slash + 1);
-  size_t dot = stem.rfind('.');
-  if (dot != std::string::npos) {
-    std::string ext = stem.substr(dot);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == ".exe" || ext == ".cmd" || ext == ".com") stem.erase(dot);
-  }
-  if (stem.empty()) return {};
-  found = executable_in(dir, stem);
-  if (found.empty() && slash != std::string::npos) found = platform::find_program(stem);
-  if (found.empty()) found = executable_in(program_directory(), stem);
-  return found;
-}
-
 int vx_run_vxpro_proc() {
   TRACE_FUNC();
   const std::string exe = text_setting(sid::pro_exe_file_name);
@@ -175,15 +139,12 @@ int vx_run_vxpro_proc() {
   const std::string pro = text_setting(sid::pro_file_name);
   auto area = VXSaveScreenArea(0, 0, message_row + 2, 79);
   say_box("FOLXPRO is executing...");
-  const std::string program = find_profile_compiler(exe);
   std::string output;
-  int status = -1;
-  if (!program.empty())
-    status = platform::run_capture({program, platform::host_path(def), platform::host_path(pro)}, output);
+  const int status = run_profile_compiler(output);
   say_box("");
   if (area) VXRestoreScreenArea(area.get());
   hide_cursor();
-  if (program.empty() || (status == -1 && platform::last_run_error() == rc_os::FILE_NOT_FOUND))
+  if (status == compiler_missing || (status == -1 && platform::last_run_error() == rc_os::FILE_NOT_FOUND))
     return message_128("Profile Compiler", exe) == 27 ? 27 : 0;
   // What the compiler reported must be read before the closing message.
   while (!output.empty() && (output.front() == '\n' || output.front() == '\r')) output.erase(0, 1);
@@ -204,10 +165,10 @@ int vx_run_vxpro_proc() {
 
 int store_vx_def(int install, int keys) {
   TRACE_FUNC();
-  AreaBlock* wait_box = nullptr;
+  std::unique_ptr<AreaBlock> wait_box;
   auto remove_wait_box = [&] {
     if (wait_box) say_middle(wait_box, std::string(), 4, 2);
-    wait_box = nullptr;
+    wait_box.reset();
   };
   if (install) {
     message_row = 18;
@@ -241,10 +202,10 @@ int store_vx_def(int install, int keys) {
   const std::string dir = def.substr(0, at);
   const std::string new_name = dir + "FOLXNEW.DEF";
   const std::string keep_name = dir + "FOLXNAME.DEF";
-  const std::string def_host = product_file(platform::host_path(def));
+  const std::string def_host = find_product_host_file(platform::host_path(def));
   const std::string new_host = platform::host_path(new_name);
-  const std::string keep_host = product_file(platform::host_path(keep_name));
-  const std::string old_host = product_file(platform::host_path(dir + "FOLXOLD.DEF"));
+  const std::string keep_host = find_product_host_file(platform::host_path(keep_name));
+  const std::string old_host = find_product_host_file(platform::host_path(dir + "FOLXOLD.DEF"));
 
   std::string old_text;
   if (!install) {

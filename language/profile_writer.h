@@ -34,11 +34,6 @@ void profile_written_hook();
 std::string profile_settings_part(int reset_clock);
 // The keys of the default key text as written ("A_F1", "'?'", ...), in order.
 std::vector<std::string> default_key_names();
-// The profile compiler program for a configured name: the name itself (a
-// path, or along PATH, with or without .EXE), then in the directory the name
-// gives, then beside this program. Empty when there is none.
-std::string find_profile_compiler(const std::string& name);
-
 // Renames a file without replacing an existing one: 0 or the errno.
 int rename_no_replace(const std::string& from, const std::string& to);
 // The rename the store uses (Linux paths); tests put a failing one in.

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "include/key_codes.h"
+#include "platform/drives.h"
 #include "tests/language/test_profile_writer_support.h"
+#include "tree/drives.h"
 
 using namespace test_options;
 
@@ -13,6 +16,31 @@ std::vector<std::string> messages_of(const std::string& kind) {
   for (const std::string& m : shown_messages())
     if (m.rfind(kind + ": ", 0) == 0) out.push_back(m.substr(kind.size() + 2));
   return out;
+}
+
+// The prompts asked, as they echo on the message line.
+std::vector<std::string> prompts_asked() {
+  std::vector<std::string> out;
+  for (const std::string& m : messages_of("say_position"))
+    if (m.rfind("Enter ", 0) == 0) out.push_back(m);
+  return out;
+}
+
+// Types the answer of the next prompt: its offered text wiped, text, Enter.
+void answer_prompt(const std::string& text) {
+  platform::input_pipe().write({static_cast<uint16_t>(key::c_bs), 0, 0});
+  for (unsigned char c : text) platform::input_pipe().write({c, 0, 0});
+  platform::input_pipe().write({static_cast<uint16_t>(key::enter), 0, 0});
+}
+// Takes what the next prompts offer.
+void accept_prompts(int count) {
+  for (int i = 0; i < count; ++i) platform::input_pipe().write({static_cast<uint16_t>(key::enter), 0, 0});
+}
+void escape_prompt() { platform::input_pipe().write({static_cast<uint16_t>(key::esc), 0, 0}); }
+
+std::string current_path() {
+  std::string p;
+  return get_path(p) == 0 ? p : std::string();
 }
 
 bool shown(const std::string& part) {
@@ -33,6 +61,7 @@ class Install : public OptionsTest {
     saved_drives_ = drives ? drives : "";
     had_drives_ = drives != nullptr;
     ::setenv("FOLDRIX_DRIVES", ("C=" + dir_.string() + ";D=" + (dir_ / "d").string()).c_str(), 1);
+    platform::reload_drives();
     ::setenv("VISUAL", "myvisual", 1);
     fs::create_directories(dir_ / "dist");
     fs::create_directories(dir_ / "d");
@@ -44,6 +73,7 @@ class Install : public OptionsTest {
   void TearDown() override {
     if (had_drives_) ::setenv("FOLDRIX_DRIVES", saved_drives_.c_str(), 1);
     else ::unsetenv("FOLDRIX_DRIVES");
+    platform::reload_drives();
     ::unsetenv("VISUAL");
     OptionsTest::TearDown();
   }
@@ -68,27 +98,27 @@ TEST_F(Install, TrimBlanksBeginEnd) {
 TEST_F(Install, NormalSetupCompletesBareNames) {
   set_text_setting(sid::setup_directory, "C:\\FOLDRIX");
   set_text_setting(sid::prm_file_name, "D:\\ELSEWHERE.PRM");
-  ins_file_name.set("FOLXDEF.INS");
+  install_doc_file_name.set("FOLXDEF.INS");
   EXPECT_EQ(normal_setup_proc(), 0);
   EXPECT_EQ(text_of(sid::tree_lst_file_name), "C:\\FOLDRIX\\FOLDRIX.DAT");
   EXPECT_EQ(text_of(sid::pro_exe_file_name), "C:\\FOLDRIX\\FOLXPRO.EXE");
   EXPECT_EQ(text_of(sid::prm_file_name), "D:\\ELSEWHERE.PRM");
-  EXPECT_EQ(ins_file_name.get(), "C:\\FOLDRIX\\FOLXDEF.INS");
+  EXPECT_EQ(install_doc_file_name.get(), "C:\\FOLDRIX\\FOLXDEF.INS");
   EXPECT_EQ(text_of(sid::editor_file_name), "EPM.EXE");  // not a file name of the set-up
   set_text_setting(sid::setup_directory, "");
   set_text_setting(sid::lst_file_name, "FOLDRIX.LST");
   normal_setup_proc();
   EXPECT_EQ(text_of(sid::lst_file_name), "FOLDRIX.LST");
-  doc_file_name.set("FOLXDEF.DOC");
-  ins_file_name.set("FOLXDEF.INS");
+  profile_doc_file_name.set("FOLXDEF.DOC");
+  install_doc_file_name.set("FOLXDEF.INS");
 }
 
 TEST_F(Install, QuickInstallAsksOneQuestion) {
   stub_push_answer(1);
   EXPECT_EQ(auto_setup_proc(), 0);
   EXPECT_EQ(messages_of("ask"), std::vector<std::string>{"Do you want QUICK INSTALL (NO USER INPUT)"});
-  EXPECT_TRUE(stub_prompts_asked().empty());
-  EXPECT_EQ(quick_install, 1);
+  EXPECT_TRUE(prompts_asked().empty());
+  EXPECT_EQ(quick_install.load(), 1);
   EXPECT_EQ(text_of(sid::setup_directory), "C:\\FOLDRIX\\");
   EXPECT_EQ(text_of(sid::default_path), "C:\\FOLDRIX\\");
   EXPECT_EQ(text_of(sid::def_file_name), "C:\\FOLDRIX\\FOLDRIX.DEF");
@@ -103,7 +133,7 @@ TEST_F(Install, QuickInstallAsksOneQuestion) {
   for (const char* f : product_files) EXPECT_EQ(slurp(dir_ / "FOLDRIX" / f), std::string("contents of ") + f) << f;
   EXPECT_EQ(::access((dir_ / "FOLDRIX" / "folxpro").c_str(), X_OK), 0);
   EXPECT_TRUE(shown("  COPYING FOLDRIX Files was SUCCESSFUL.  "));
-  EXPECT_EQ(stub_paths_set(), std::vector<std::string>{"C:\\FOLDRIX"});
+  EXPECT_EQ(current_path(), "C:\\FOLDRIX");
   // At most once per run.
   clear_shown_messages();
   EXPECT_EQ(auto_setup_proc(), 0);
@@ -113,14 +143,14 @@ TEST_F(Install, QuickInstallAsksOneQuestion) {
 TEST_F(Install, QuestionsAndPromptsWithoutQuickInstall) {
   stub_push_answer(0);  // no quick install
   stub_push_answer(1);  // a mono display
-  stub_push_prompt(1, "D:");
-  stub_push_prompt(1, "  myedit  ");
-  stub_push_prompt(1, "tiny");
-  stub_push_prompt(1, "view");
+  answer_prompt("D:");
+  answer_prompt("  myedit  ");
+  answer_prompt("tiny");
+  answer_prompt("view");
   EXPECT_EQ(auto_setup_proc(), 0);
   EXPECT_EQ(messages_of("ask"),
             (std::vector<std::string>{"Do you want QUICK INSTALL (NO USER INPUT)", "Is this a MONO DISPLAY"}));
-  EXPECT_EQ(stub_prompts_asked(),
+  EXPECT_EQ(prompts_asked(),
             (std::vector<std::string>{"Enter INSTALLATION PATH: ", "Enter Editor to assign to 'E' Key: ",
                                       "Enter Editor to assign to 'T' Key: ", "Enter Viewer to assign to 'V' Key: "}));
   EXPECT_EQ(get_numeric_setting(sid::mono_flag), 1);
@@ -138,8 +168,9 @@ TEST_F(Install, PathNamingAFileIsAskedAgain) {
   spit(dir_ / "AFILE", "x");
   stub_push_answer(0);
   stub_push_answer(0);
-  stub_push_prompt(1, "C:\\AFILE");
-  stub_push_prompt(1, "C:\\NEWDIR\\SUB");
+  answer_prompt("C:\\AFILE");
+  answer_prompt("C:\\NEWDIR\\SUB");
+  accept_prompts(3);
   EXPECT_EQ(auto_setup_proc(), 0);
   EXPECT_TRUE(shown("*** ERROR: Directory Creation FAILED!  File exists with same name. ***"));
   EXPECT_TRUE(shown("Requested Directory doesn't exist!  Creation successful!"));
@@ -151,7 +182,8 @@ TEST_F(Install, PathNamingAFileIsAskedAgain) {
 TEST_F(Install, EmptyPathLeavesTheFileNames) {
   stub_push_answer(0);
   stub_push_answer(0);
-  stub_push_prompt(1, "");
+  answer_prompt("");
+  accept_prompts(3);
   EXPECT_EQ(auto_setup_proc(), 0);
   EXPECT_EQ(text_of(sid::def_file_name), "FOLDRIX.DEF");
   EXPECT_EQ(new_pro_file_name.get(), "");
@@ -162,17 +194,18 @@ TEST_F(Install, EmptyPathLeavesTheFileNames) {
 TEST_F(Install, EscapeCancelsAndNothingIsWritten) {
   set_text_setting(sid::def_file_name, path("FOLDRIX.DEF"));
   stub_push_answer(27);
+  stub_push_answer(13);  // the closing any-key prompt
   EXPECT_EQ(store_vx_def(1, 0), store_cancelled);
   EXPECT_TRUE(shown("USER has ABORTED FOLDRIX installation!"));
-  EXPECT_TRUE(shown("any key: END"));
   EXPECT_FALSE(fs::exists(dir_ / "FOLDRIX.DEF"));
   // Escape at a later prompt cancels too.
   auto_setup_done = 0;
   clear_shown_messages();
   stub_push_answer(0);
   stub_push_answer(0);
-  stub_push_prompt(1, "C:\\X");
-  stub_push_prompt(27, "");
+  answer_prompt("C:\\X");
+  escape_prompt();
+  stub_push_answer(13);
   EXPECT_EQ(auto_setup_proc(), 27);
   EXPECT_TRUE(shown("USER has ABORTED FOLDRIX installation!"));
 }
@@ -181,6 +214,7 @@ TEST_F(Install, SetupSwitchAsksForConfirmationAndWritesTheProfile) {
   mode_clear(mb::install_mode);
   set_text_setting(sid::pro_exe_file_name, "no_such_compiler_here");
   stub_push_answer(1);  // quick install: the confirmation is taken as given
+  stub_push_answer(13);  // the missing-compiler box
   EXPECT_EQ(auto_setup_and_store(), 0);
   EXPECT_TRUE(fs::exists(dir_ / "FOLDRIX" / "FOLDRIX.DEF"));
   EXPECT_EQ(text_of(sid::pro_file_name), "C:\\FOLDRIX\\FOLDRIX.PRO");
@@ -191,7 +225,9 @@ TEST_F(Install, SetupSwitchAsksForConfirmationAndWritesTheProfile) {
   fs::remove(dir_ / "FOLDRIX" / "FOLDRIX.DEF");
   stub_push_answer(0);
   stub_push_answer(0);
+  accept_prompts(4);
   stub_push_answer(0);  // "Please CONFIRM CREATION of ...": no
+  stub_push_answer(13);  // the closing any-key prompt
   EXPECT_EQ(auto_setup_and_store(), store_cancelled);
   EXPECT_TRUE(shown("ask: Please CONFIRM CREATION of C:\\FOLDRIX\\FOLDRIX.DEF"));
   EXPECT_FALSE(fs::exists(dir_ / "FOLDRIX" / "FOLDRIX.DEF"));

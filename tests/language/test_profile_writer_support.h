@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compiled_profile.h"
+#include "core/clock_thread.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/stub_message_boxes.h"
@@ -24,22 +25,19 @@
 #include "language/profile_writer.h"
 #include "language/setting_access.h"
 #include "language/setting_defaults.h"
-#include "language/stub_install_prompts.h"
-#include "language/stub_option_clock.h"
+#include "language/settings_store.h"
 #include "platform/clock.h"
+#include "platform/threads.h"
+#include "platform/video.h"
 #include "tests/compiler/compile_helpers.h"
+#include "tests/language/file_helpers.h"
 
 namespace test_options {
 
 namespace fs = std::filesystem;
 namespace sid = setting_id;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_files::slurp;
 
 inline void spit(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -77,25 +75,26 @@ class SettingsSnapshot {
   std::map<int, std::optional<std::string>> texts_;
 };
 
-// The lists as a first installation fills them, and the mouse-key labels.
+// The built-in values and the lists as a first installation fills them.
 inline void fill_builtin_lists() {
-  const char* const labels[8] = {"VIEW", "EDIT", "COPY", "MOVE", "DEL", "LIST", "OS/2", "ESC"};
-  for (int i = 0; i < 8; ++i) set_text_setting(sid::mouse_key1_str + i, labels[i]);
-  for (int i = 0; i < 48; ++i) set_text_setting(sid::help0 + i, builtin_help_lines[i]);
-  for (int i = 0; i < 6; ++i) set_text_setting(sid::todo0 + i, builtin_personal_todo[i]);
-  for (int i = 0; i < 4; ++i) set_text_setting(sid::generic0 + i, builtin_work_todo[i]);
-  for (int i = 0; i < 4; ++i) set_text_setting(sid::task_req0 + i, builtin_program_starter[i]);
+  set_initial_values();
+  setup_help(1);
+  for (int i = 0; i < 6; ++i) set_text_setting_none(sid::todo0 + i);
+  for (int i = 0; i < 4; ++i) set_text_setting_none(sid::generic0 + i);
+  for (int i = 0; i < 4; ++i) set_text_setting_none(sid::task_req0 + i);
+  setup_todo();
 }
 
 // A fixture with its settings restored, a virtual clock (the writer's
-// pauses take no time), the message boxes and prompts cleared, and a
+// pauses take no time), the message boxes and typed keys cleared, and a
 // scratch directory.
 class OptionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::set_clock(&clock_);
     clear_shown_messages();
-    stub_clear_prompts();
+    platform::input_pipe().discard();
+    platform::video_reset(25);
     mode_bits_reset();
     auto_setup_done = 0;
     quick_install = 0;
@@ -119,7 +118,7 @@ class OptionsTest : public ::testing::Test {
     platform::set_clock(nullptr);
     fs::remove_all(dir_);
   }
-  // A drive path the stand-in drive layer passes through unchanged.
+  // A host path, which the drive layer takes as it is.
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
   SettingsSnapshot snapshot_;
