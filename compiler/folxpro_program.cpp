@@ -1,9 +1,7 @@
 // FOLXPRO's program: file names, status row, compile, safe write.
 #include "folxpro_program.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
 #include "profile_compiler.h"
@@ -62,17 +61,7 @@ int write_pro_file(const std::string& path, const pro::CompiledProfile& p) {
 }
 
 std::string find_without_case(const std::string& name) {
-  DIR* d = ::opendir(".");
-  if (!d) return name;
-  std::string found;
-  while (const dirent* e = ::readdir(d)) {
-    if (name == e->d_name) {
-      found = name;
-      break;
-    }
-    if (found.empty() && ::strcasecmp(name.c_str(), e->d_name) == 0) found = e->d_name;
-  }
-  ::closedir(d);
+  const std::string found = platform::find_name_without_case(".", name);
   return found.empty() ? name : found;
 }
 

@@ -18,7 +18,7 @@
 #include "include/loop_results.h"
 #include "language/interpreter.h"
 #include "language/parm_file.h"
-#include "language/stub_profile_writer.h"
+#include "language/profile_writer.h"
 #include "organiser/stub_auto_workers.h"
 #include "organiser/stub_dates.h"
 #include "organiser/stub_file_list.h"

@@ -92,17 +92,6 @@ class PromptPlace {
   std::unique_ptr<AreaBlock> area_;
 };
 
-// Lower-case letters stay as typed while a directory is asked for.
-class UpcaseOff {
- public:
-  UpcaseOff() : saved_(upcase.load()) { upcase.store(0); }
-  ~UpcaseOff() { upcase.store(saved_); }
-  UpcaseOff(const UpcaseOff&) = delete;
-  UpcaseOff& operator=(const UpcaseOff&) = delete;
-
- private:
-  int16_t saved_;
-};
 
 // Edits text in place from column on row over a saved strip of the row:
 // 13 Enter, 27 Escape or F3 (the text then stays as edited).

@@ -2,9 +2,24 @@
 // The prompts with history (a prompt text and an entry field on the message
 // line, or in a centred box without one) and the small editors that change
 // one field of a list row or popup row in place.
+#include <cstdint>
 #include <string>
 
 #include "core/queue.h"
+#include "language/settings.h"
+
+// Lower-case letters stay as typed while a path or program name is asked
+// for (the name typed is the real one).
+class UpcaseOff {
+ public:
+  UpcaseOff() : saved_(upcase.load()) { upcase.store(0); }
+  ~UpcaseOff() { upcase.store(saved_); }
+  UpcaseOff(const UpcaseOff&) = delete;
+  UpcaseOff& operator=(const UpcaseOff&) = delete;
+
+ private:
+  int16_t saved_;
+};
 
 // The characters common to every prompt; each adds its own.
 extern const char name_characters[];

@@ -32,8 +32,9 @@
 #include "language/parm_file.h"
 #include "language/setting_access.h"
 #include "language/settings_store.h"
-#include "language/stub_installation.h"
-#include "language/stub_profile_writer.h"
+#include "core/start_up_state.h"
+#include "language/install.h"
+#include "language/profile_writer.h"
 #include "organiser/stub_file_list.h"
 #include "organiser/stub_tasks.h"
 #include "platform/clock.h"
@@ -388,7 +389,7 @@ int foldrix_main(int argc, char** argv) {
     mode_set(mb::install_mode);
     setup_help(0);
     setup_todo();
-    int result = store_vx_def(1, 1) != 0 ? 27 : 0;
+    int result = store_vx_def(1, 0) != 0 ? 27 : 0;
     if (result == 0 && get_keys(pro_file_name.get()) == 1) {
       result = 27;
       if (mode_on(mb::install_mode))
@@ -449,7 +450,7 @@ int foldrix_main(int argc, char** argv) {
   current_path.set(current_directory());
   return_directory.set(current_path.get());
   if (auto_setup.load()) {
-    auto_setup_proc();
+    auto_setup_and_store();
     end_program(1);
   }
   normal_setup_proc();

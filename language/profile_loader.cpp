@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <memory>
 
 #include "core/clock_thread.h"
@@ -11,10 +10,11 @@
 #include "core/screen.h"
 #include "core/search_helpers.h"
 #include "core/trace.h"
+#include "language/install_files.h"
 #include "language/interpreter.h"
 #include "language/profile_loader.h"
 #include "language/settings.h"
-#include "organiser/launch.h"
+#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
@@ -31,31 +31,28 @@ std::string directory_of(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string base_of(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
 }
 
-std::string self_directory() {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  return n > 0 ? directory_of(std::string(buf, static_cast<size_t>(n))) : std::string();
-}
-
-bool is_program(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+// The program of dir (ending in "/") named stem, with or without .EXE, .CMD
+// or .COM, in any case.
+std::string executable_in(const std::string& dir, const std::string& stem) {
+  for (const char* ext : {"", ".exe", ".cmd", ".com"}) {
+    const std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, stem + ext);
+    if (found.empty()) continue;
+    const std::string path = dir + found;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return {};
 }
 
 // The compiled profile at path: read whole and checked.
 int read_profile(const std::string& path, pro::CompiledProfile& p) {
-  return pro::read_compiled_profile(find_product_file(platform::host_path(path)), p);
+  return pro::read_compiled_profile(find_product_host_file(platform::host_path(path)), p);
 }
 
 void show_compiler_messages(const std::string& output) {
@@ -97,27 +94,41 @@ constexpr const char* compiled_text = "FOLXPRO has completed the compile.  Your 
 
 }  // namespace
 
-std::string find_profile_compiler() {
-  const std::string name = pro_exe_file_name.get();
+std::string find_product_host_file(const std::string& host) {
+  if (host.empty() || exists(host)) return host;
+  const std::string dir = directory_of(host);
+  const std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, host.substr(dir.size()));
+  return found.empty() ? host : dir + found;
+}
+
+std::string find_profile_compiler(const std::string& name) {
+  if (name.empty()) return {};
   std::string found = platform::find_program(name);
-  const std::string base = base_of(name);
-  if (found.empty() && base != name) found = platform::find_program(base);
-  if (!found.empty() || base.empty()) return found;
-  std::string bare = base;
-  if (bare.size() > 4 && lower(bare.substr(bare.size() - 4)) == ".exe") bare.resize(bare.size() - 4);
-  const std::string dir = self_directory();
-  for (const std::string& form : {base, bare, lower(base), lower(bare)})
-    if (!dir.empty() && is_program(dir + form)) return dir + form;
-  return {};
+  if (!found.empty()) return found;
+  const std::string host = platform::host_path(name);
+  const size_t slash = host.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : host.substr(0, slash + 1);
+  std::string stem = host.substr(dir.size());
+  const size_t dot = stem.rfind('.');
+  if (dot != std::string::npos) {
+    const std::string ext = lower(stem.substr(dot));
+    if (ext == ".exe" || ext == ".cmd" || ext == ".com") stem.erase(dot);
+  }
+  if (stem.empty()) return {};
+  found = executable_in(dir, stem);
+  if (found.empty() && !dir.empty()) found = platform::find_program(stem);
+  const std::string here = program_directory();
+  if (found.empty() && !here.empty()) found = executable_in(here + "/", stem);
+  return found;
 }
 
 int run_profile_compiler(std::string& output) {
   TRACE_FUNC();
   output.clear();
-  const std::string program = find_profile_compiler();
+  const std::string program = find_profile_compiler(pro_exe_file_name.get());
   if (program.empty()) return compiler_missing;
-  const std::string def = find_product_file(platform::host_path(def_file_name.get()));
-  const std::string pro_name = find_product_file(platform::host_path(pro_file_name.get()));
+  const std::string def = find_product_host_file(platform::host_path(def_file_name.get()));
+  const std::string pro_name = find_product_host_file(platform::host_path(pro_file_name.get()));
   return platform::run_capture({program, def, pro_name}, output);
 }
 
@@ -129,7 +140,7 @@ int get_keys(const std::string& profile_name) {
   int status = read_profile(path, p);
 
   if (status == pro::profile_cannot_open) {
-    if (!exists(find_product_file(platform::host_path(def_file_name.get())))) return 1;
+    if (!exists(find_product_host_file(platform::host_path(def_file_name.get())))) return 1;
     say_time_cleanup("Can't open profile.  FOLDRIX.PRO IS REQUIRED TO RUN FOLDRIX!!", 2000);
     say_time_cleanup("Please wait, Trying to compile " + path + "! ", 2000);
     report(compile());

@@ -1,11 +1,17 @@
 #pragma once
-// Finding and running the profile compiler FOLXPRO. (Product files are
-// found without regard to case by find_product_file, organiser/launch.h.)
+// Finding the product files and running the profile compiler FOLXPRO.
 #include <string>
 
-// FOLXPRO (pro_exe_file_name) found along PATH, with or without .EXE and in
-// lower case, or beside the running program; "" when there is none.
-std::string find_profile_compiler();
+// The file a product file name stands for: the host path itself when it
+// exists, else a name in the same directory that differs only in case,
+// else the path unchanged.
+std::string find_product_host_file(const std::string& host_path);
+
+// The profile compiler for a configured name (pro_exe_file_name): the name
+// itself (a path, or along PATH, with or without .EXE), then in the
+// directory the name gives in any case, then beside the running program.
+// "" when there is none.
+std::string find_profile_compiler(const std::string& name);
 
 // Runs FOLXPRO by argument vector on def_file_name and pro_file_name and
 // waits; its messages (both output streams) land in output. Answers its exit

@@ -1,6 +1,5 @@
 #include "organiser/launch.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,7 @@
 #include "core/screen_modes.h"
 #include "organiser/stub_viewer.h"
 #include "platform/clock.h"
+#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/process.h"
@@ -252,20 +252,9 @@ std::string find_product_file(const std::string& name) {
   // A Linux path may hold ":" and "\\" in its names; only "/" separates.
   size_t cut = name.find_last_of(is_drive_path(name) ? "\\/:" : "/");
   std::string prefix = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
-  std::string wanted = upper(name.substr(prefix.size()));
   std::string dir = directory_of(host);
-  if (dir.empty()) dir = ".";
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return name;
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (upper(e->d_name) == wanted) {
-      found = prefix + e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found.empty() ? name : found;
+  std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, name.substr(prefix.size()));
+  return found.empty() ? name : prefix + found;
 }
 
 int help() {

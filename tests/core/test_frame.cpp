@@ -203,6 +203,8 @@ TEST_F(FrameTest, SaveOfferAfterAChangedProfile) {
   mode_set(mb::starting_up);
   rows_switch_given = 1;
   stub_push_answer(1);
+  // The store finds no text profile here and says so in boxes that wait.
+  for (int i = 0; i < 4; ++i) stub_push_answer(13);
   script_results({LOOP_QUIT});
   tree_processing();
   EXPECT_TRUE(shown("ask: Do you want to save changes"));

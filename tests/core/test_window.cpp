@@ -10,7 +10,8 @@
 
 #include "core/screen.h"
 #include "core/window_colors.h"
-#include "language/stub_installation.h"
+#include "core/start_up_state.h"
+#include "language/install.h"
 #include "organiser/stub_file_list.h"
 #include "platform/terminal.h"
 #include "tests/core/frame_fixture.h"

@@ -229,7 +229,7 @@ TEST_F(GetKeys, CompilerGetsTheFileNamesAndItsMessagesAreShown) {
 TEST_F(GetKeys, MissingCompilerIsReported) {
   std::ofstream(dir_ / "FOLDRIX.DEF") << "startup : rc = 7 ;\n";
   pro_exe_file_name.set("NOSUCHXPRO.EXE");
-  EXPECT_EQ(find_profile_compiler(), "");
+  EXPECT_EQ(find_profile_compiler(pro_exe_file_name.get()), "");
   stub_push_answer(13);  // the missing-program box waits for a key
   EXPECT_EQ(get_keys(pro().string()), 1);
   EXPECT_TRUE(shown("missing: The PROFILE COMPILER Program: NOSUCHXPRO.EXE is missing!")) << messages();
@@ -249,7 +249,7 @@ TEST_F(GetKeys, ProfileFoundAlongDpathAndWithoutRegardToCase) {
 
 TEST_F(GetKeys, RealCompilerFoundAlongPath) {
   ::setenv("PATH", (std::string(FOLDRIX_BINARY_DIR) + ":" + old_path_).c_str(), 1);
-  EXPECT_EQ(find_profile_compiler(), std::string(FOLDRIX_BINARY_DIR) + "/folxpro");
+  EXPECT_EQ(find_profile_compiler(pro_exe_file_name.get()), std::string(FOLDRIX_BINARY_DIR) + "/folxpro");
   std::ofstream(dir_ / "FOLDRIX.DEF") << "startup : rc = 3 , while rc < 9 do rc = rc + 2 ; rs = \"loaded\" ;\n"
                                           "enter : beep ;\n";
   ASSERT_EQ(get_keys(pro().string()), 0) << messages();

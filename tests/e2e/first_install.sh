@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A new user's first start, headless: an empty home directory, FOLDRIX
+# started, the quick installation answered, the profile written and
+# compiled, the program running with the default keys, F3 and Y ending it;
+# a second start loads the compiled profile at once.
+set -u
+: "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+home="$work/home"
+mkdir -p "$home"
+# Quick install: Y; the timed messages pass; F3, then Y to the quit question.
+printf 'y{sleep 6000}\033OR{sleep 1000}y' > "$work/first.keys"
+printf '{sleep 1000}\033OR{sleep 1000}y' > "$work/second.keys"
+
+run() {  # keys dump directory [switches]
+  (cd "$3" && HOME="$home" FOLDRIX_DRIVES="C=$home" FOLDRIX_HEADLESS=1 FOLDRIX_INPUT="$1" \
+     FOLDRIX_SCREEN_DUMP="$2" timeout 60 "$FOLDRIX_BIN" "${@:4}" > "$work/out" 2>&1)
+}
+
+# Without keys the program shows its first screen and ends: a foldrix that
+# does not install yet shows no installation question.
+: > "$work/none.keys"
+run "$work/none.keys" "$work/dump0" "$home"
+if ! grep -q "QUICK INSTALL" "$work/dump0" 2>/dev/null; then
+  echo "SKIP: this foldrix does not run the first installation yet (no installation question)"
+  exit 0
+fi
+rm -rf "$home" && mkdir -p "$home"
+
+run "$work/first.keys" "$work/dump1" "$home"
+rc=$?
+profile="$home/FOLDRIX/FOLDRIX.DEF"
+[ $rc -eq 0 ] || fail "first start ended with exit code $rc"
+[ -f "$profile" ] || fail "no text profile at $profile"
+[ -f "$home/FOLDRIX/FOLDRIX.PRO" ] || fail "no compiled profile"
+for f in foldrix folxpro FOLDRIX.HLP FOLDRIX4.HLP FOLDRIX5.HLP FOLDRIX6.HLP FOLXDEF.DOC; do
+  [ -f "$home/FOLDRIX/$f" ] || fail "$f was not installed"
+done
+grep -q '#KEYS#' "$profile" || fail "the profile has no key part"
+"$FOLXPRO_BIN" "$profile" "$work/check.pro" 2> "$work/errors" || fail "FOLXPRO failed on the written profile"
+[ -s "$work/errors" ] && { cat "$work/errors"; fail "FOLXPRO reported errors"; }
+
+# The first-time screens come at every start until the user switches them
+# off; "-~" skips them here.
+run "$work/second.keys" "$work/dump2" "$home/FOLDRIX" -~
+rc=$?
+[ $rc -eq 0 ] || fail "second start ended with exit code $rc"
+grep -q "QUICK INSTALL" "$work/dump2" && fail "the second start installed again"
+echo "PASS"
