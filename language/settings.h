@@ -123,3 +123,39 @@ extern NumSetting speed_delete_flag;
 extern TextSetting format_special_char1;
 extern TextSetting format_special_land1;
 extern TextSetting format_special_clear1;
+
+// The tree screen: the host disk column, the start-up build switches, the
+// LAN size check, the header mode, mono colours, the size field mark, the
+// panel border characters (code-page 437 numbers), the header texts and the
+// mouse-button labels of the statistics panel.
+extern NumSetting main_frame_tree_enabled;
+extern NumSetting auto_update_tree;
+extern NumSetting auto_a_tree;
+extern NumSetting auto_b_tree;
+extern NumSetting auto_c_tree;
+extern NumSetting lan_check_flag;
+extern NumSetting pulldown_mode1_flag;
+extern NumSetting pulldown_mode2_flag;
+extern NumSetting mono_flag;
+extern NumSetting stat_separator;
+extern NumSetting window_border_horizontal_t;
+extern NumSetting window_border_horizontal_b;
+extern NumSetting window_border_vertical;
+extern NumSetting window_border_top_left;
+extern NumSetting window_border_top_right;
+extern NumSetting window_border_bot_left;
+extern NumSetting window_border_bot_right;
+extern TextSetting pulldown0;
+extern TextSetting pulldown1;
+extern TextSetting pulldown2;
+extern TextSetting pulldown3;
+extern TextSetting pulldown4;
+extern TextSetting mouse_key1_str;
+extern TextSetting mouse_key2_str;
+extern TextSetting mouse_key3_str;
+extern TextSetting mouse_key4_str;
+extern TextSetting mouse_key5_str;
+extern TextSetting mouse_key6_str;
+extern TextSetting mouse_key7_str;
+extern TextSetting mouse_key8_str;
+extern TextSetting mini_help_str;
