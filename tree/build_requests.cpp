@@ -33,9 +33,12 @@ constexpr const char* rebuild_refused =
 constexpr const char* build_failed = "An error occurred trying to create FOLDRIX structure.  \n\n         Process ABORTED!";
 constexpr const char* please_wait = "Please wait.  System Drives are being examined...";
 
-// Set by make_tree: whether the last request was built here rather than by
-// the background worker.
-bool built_in_foreground = false;
+TreeBuilder tree_builder = nullptr;
+
+int run_build(const std::vector<std::string>& args) { return tree_builder ? tree_builder(args) : mktree(args); }
+
+// Set by make_tree: whether the last request went to the background worker.
+bool went_to_background = false;
 
 int question(const char* text) { return ask_popup(message_row, text, 1, 0); }
 
@@ -71,6 +74,8 @@ bool ask_lan() {
 }
 
 }  // namespace
+
+void set_tree_builder(TreeBuilder builder) { tree_builder = builder; }
 
 std::vector<std::string> build_arguments(int background) {
   std::vector<std::string> args{"MKTREE"};
@@ -139,22 +144,24 @@ int case_make_proc(int kind) {
   }
   mktree_drive_option = option;
   make_tree(background == 1);
-  return built_in_foreground ? LOOP_CLOSE_REFRESH : LOOP_CONTINUE;
+  return went_to_background ? LOOP_CONTINUE : LOOP_CLOSE_REFRESH;
 }
 
 int make_tree(int background) {
   TRACE_FUNC();
-  built_in_foreground = false;
+  went_to_background = false;
   if (background) {
     int started = tree_make_thread();
-    if (started != -1) return 0;
+    if (started != -1) {
+      went_to_background = true;
+      return 0;
+    }
     // This program has no background worker: the build runs here.
     say_time_cleanup("No BACKGROUND tree build available: the TREE is built in the FOREGROUND!", 1500);
   } else if (background_tree_make_flag) {
     Say_time_confirm_cleanup(rebuild_refused, 2, 2);
     return 0;
   }
-  built_in_foreground = true;
   make_tree_foreground();
   return 0;
 }
@@ -193,7 +200,7 @@ int make_tree_foreground() {
   say_middle(area, please_wait, 3, 0);
 
   switch_trees();
-  const int result = mktree(args);
+  const int result = run_build(args);
   mode_clear(mb::mouse_pointer_suppressed);
   // A failed build leaves the previous tree.
   if (result == -1) switch_trees_back();
@@ -216,7 +223,7 @@ int make_tree_background() {
     return 0;
   }
   if (display_tree_roots_only) VXSleep(1000);
-  mktree(build_arguments(1));
+  run_build(build_arguments(1));
   return 0;
 }
 
@@ -230,7 +237,7 @@ int mk_tree_proc(const std::vector<std::string>& values) {
   switch_trees();
   std::vector<std::string> args{"MKTREE"};
   for (size_t k = 0; k < values.size() && k < 2; ++k) args.push_back(values[k]);
-  const int result = mktree(args);
+  const int result = run_build(args);
   mode_clear(mb::mouse_pointer_suppressed);
   if (result == -1) switch_trees_back();
   say_middle(area, "", 4, 2);
@@ -252,7 +259,7 @@ int update_tree(int background) {
 
   message_column = saved_column;
   clock_display = saved_clock;
-  if (built_in_foreground) {
+  if (!went_to_background) {
     cur_disk = 0;
     cur_dir = 0;
     v_off = 1;

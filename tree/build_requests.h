@@ -35,3 +35,8 @@ std::vector<std::string> build_arguments(int background);
 int mk_tree_proc(const std::vector<std::string>& values);
 // The build at start-up and on the automatic-update request; 0.
 int update_tree(int background);
+
+// What runs a build's argument vector: mktree, unless a test puts its own
+// in (nullptr puts mktree back).
+using TreeBuilder = int (*)(const std::vector<std::string>& args);
+void set_tree_builder(TreeBuilder builder);
