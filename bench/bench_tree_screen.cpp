@@ -51,14 +51,8 @@ std::vector<platform::VioCell> whole_screen() {
 
 int main() {
   SyntheticTree tree = synthetic_tree(20000, 200000);
-  std::filesystem::path out_dir = std::filesystem::temp_directory_path() / "foldrix-bench-tree-screen";
-  std::filesystem::create_directories(out_dir);
-  ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root + ";T=" + out_dir.string()).c_str(), 1);
-  platform::reload_drives();
-  mode_bits_reset();
-  maketree_exclusion_list.set("[T:]");
-  set_tree_console([](int, const std::string&) {});
-  const std::string tree_file = "T:\\FOLDRIX.DAT";
+  // T: holds the tree file; the exclusion list keeps it out of the build.
+  const std::string tree_file = use_tree_drives(tree, "foldrix-bench-tree-screen");
   if (mktree({"MKTREE", tree_file}) != 0) {
     std::fprintf(stderr, "tree_screen: the tree could not be built\n");
     return 1;

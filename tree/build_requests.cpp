@@ -62,6 +62,23 @@ void show_build_failure() {
   }
 }
 
+// Runs a build under the please-wait box with the old tree file as its
+// safety copy: a failed build (-1) puts the previous tree back.
+int build_with_safety_copy(const std::vector<std::string>& args, int counter_off) {
+  DisableMousePtr();
+  mode_set(mb::mouse_pointer_suppressed);
+  message_row = 2;
+  AreaBlock* area = nullptr;
+  say_middle(area, please_wait, 3, counter_off);
+  switch_trees();
+  const int result = run_build(args);
+  mode_clear(mb::mouse_pointer_suppressed);
+  if (result == -1) switch_trees_back();
+  say_middle(area, "", 4, 2);
+  if (result != 0) show_build_failure();
+  return result;
+}
+
 // The LAN question, asked only when there are LAN drives: false on Escape.
 bool ask_lan() {
   check_for_lan_disks_exist();
@@ -193,24 +210,12 @@ int make_tree_foreground() {
   const bool roots_only = display_tree_roots_only != 0;
 
   std::unique_ptr<ScreenBlock> screen = save_screen();
-  DisableMousePtr();
-  mode_set(mb::mouse_pointer_suppressed);
-  message_row = 2;
-  AreaBlock* area = nullptr;
-  say_middle(area, please_wait, 3, 0);
-
-  switch_trees();
-  const int result = run_build(args);
-  mode_clear(mb::mouse_pointer_suppressed);
-  // A failed build leaves the previous tree.
-  if (result == -1) switch_trees_back();
-  if (result != 0) show_build_failure();
+  build_with_safety_copy(args, 0);
   if (floppy_current) {
     std::string root = "C:\\";
     set_path(root, 0);
   }
   if (!mode_on(mb::main_view_hidden)) mode_clear(mb::screen_framed);
-  say_middle(area, "", 4, 2);
   if (!(roots_only && (mode_on(mb::main_view_hidden) || mode_on(mb::starting_up)))) restore_screen(screen.get());
   restore_state();
   return 0;
@@ -229,20 +234,9 @@ int make_tree_background() {
 
 int mk_tree_proc(const std::vector<std::string>& values) {
   TRACE_FUNC();
-  DisableMousePtr();
-  mode_set(mb::mouse_pointer_suppressed);
-  message_row = 2;
-  AreaBlock* area = nullptr;
-  say_middle(area, please_wait, 3, 1);
-  switch_trees();
   std::vector<std::string> args{"MKTREE"};
   for (size_t k = 0; k < values.size() && k < 2; ++k) args.push_back(values[k]);
-  const int result = run_build(args);
-  mode_clear(mb::mouse_pointer_suppressed);
-  if (result == -1) switch_trees_back();
-  say_middle(area, "", 4, 2);
-  if (result != 0) show_build_failure();
-  return result;
+  return build_with_safety_copy(args, 1);
 }
 
 int update_tree(int background) {

@@ -316,11 +316,14 @@ void save_tree_position(int32_t& disk, int32_t& dir, int32_t& v, int32_t& h, int
 }
 
 void save_tree_shadow_position() {
-  shadow_disk = cur_disk.load();
-  shadow_dir = cur_dir.load();
-  shadow_v_off = v_off.load();
-  shadow_h_off = h_off.load();
-  shadow_left_disk = left_disk.load();
+  int32_t disk, dir, v, h, left;
+  save_tree_position(disk, dir, v, h, left);
+  Position s = shadow();
+  s.disk = disk;
+  s.dir = dir;
+  s.v = v;
+  s.h = h;
+  s.left = left;
 }
 
 void restore_tree_position(int32_t disk, int32_t dir, int32_t v, int32_t h, int32_t left) {

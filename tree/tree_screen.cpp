@@ -581,6 +581,13 @@ bool relayout_panel() {
   return true;
 }
 
+// The toggles work on the tree screen and the destination chooser only.
+bool refused_outside_the_tree(int window_type) {
+  if (window_type == tree_mode || window_type == tree_edit_mode) return false;
+  beep_refused();
+  return true;
+}
+
 }  // namespace
 
 int tree_box_proc() {
@@ -591,10 +598,7 @@ int tree_box_proc() {
 
 int tree_function_box(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
-  if (window_type != tree_mode && window_type != tree_edit_mode) {
-    beep_refused();
-    return LOOP_CONTINUE;
-  }
+  if (refused_outside_the_tree(window_type)) return LOOP_CONTINUE;
   tree_box = tree_box ? 0 : 1;
   if (relayout_panel()) {
     tree_display(1, 1, 1, mode);
@@ -607,10 +611,7 @@ int tree_function_box(int, StatementRef, int, int window_type) {
 
 int tree_function_stat(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
-  if (window_type != tree_mode && window_type != tree_edit_mode) {
-    beep_refused();
-    return LOOP_CONTINUE;
-  }
+  if (refused_outside_the_tree(window_type)) return LOOP_CONTINUE;
   tree_stat = tree_stat ? 0 : 1;
   AreaBlock* area = nullptr;
   say_middle(area,
