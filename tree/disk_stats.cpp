@@ -79,6 +79,7 @@ std::string root_of(const TreeModel& m, int d) {
 // ---------------------------------------------------------------- texts
 
 void set_decimal(double value, int decimals, std::string& text) {
+  TRACE_FUNC();
   if (value < 0) value = -value;
   if (decimals <= 0) {
     text = std::to_string(std::llround(value));
@@ -93,6 +94,7 @@ void set_decimal(double value, int decimals, std::string& text) {
 }
 
 void set_tree_size(double bytes, std::string& text, char marker, int padded) {
+  TRACE_FUNC();
   std::string body;
   if (bytes <= 0) {
     body = padded ? "0.0B" : "0B";

@@ -340,6 +340,7 @@ void restore_tree_position(int32_t disk, int32_t dir, int32_t v, int32_t h, int3
 // ---------------------------------------------------------------- find
 
 int find_tree_dir_check(int disk, int line, int pass, const std::string& name, const std::string& path) {
+  TRACE_FUNC();
   std::string shown, full;
   {
     TreeLock lock = lock_tree();

@@ -149,6 +149,7 @@ void tree_set_page_size() { page_size = num_rows - tree_panel_rows - 4; }
 
 int tree_display_attr(int index, int column, const TreeLine& line, int collect, TreeLineState& state,
                       std::vector<int>& size_columns, std::vector<VioCell>& cells) {
+  TRACE_FUNC();
   return colour_cell(index, column, line, collect != 0, state, size_columns, cells, palette());
 }
 
