@@ -11,6 +11,11 @@
 #include <fstream>
 #include <vector>
 
+#include "core/mode_bits.h"
+#include "language/settings.h"
+#include "platform/drives.h"
+#include "tree/tree_builder.h"
+
 namespace fs = std::filesystem;
 
 SyntheticTree synthetic_tree(int dirs, int files) {
@@ -66,4 +71,15 @@ SyntheticTree synthetic_tree(int dirs, int files) {
   }
   std::ofstream(done) << t.bytes << "\n";
   return t;
+}
+
+std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_dir_name) {
+  fs::path out_dir = fs::temp_directory_path() / out_dir_name;
+  fs::create_directories(out_dir);
+  ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root + ";T=" + out_dir.string()).c_str(), 1);
+  platform::reload_drives();
+  mode_bits_reset();
+  maketree_exclusion_list.set("[T:]");
+  set_tree_console([](int, const std::string&) {});
+  return "T:\\FOLDRIX.DAT";
 }
