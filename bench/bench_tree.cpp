@@ -17,7 +17,6 @@
 #include "language/settings.h"
 #include "platform/drives.h"
 #include "tree/mktree.h"
-#include "tree/stub_window_loop.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 
@@ -67,7 +66,7 @@ int main() {
     }
     malloc_trim(0);
     size_t before = mallinfo2().uordblks;
-    stub_push_window_loop_result(LOOP_CLOSE);
+    end_next_window_loop_with(LOOP_CLOSE);
     load = std::min(load, seconds_of([&] { vxtree_display(tree_file); }));
     bytes = mallinfo2().uordblks - before;
     TreeLock lock = lock_tree();

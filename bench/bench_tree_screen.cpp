@@ -26,7 +26,6 @@
 #include "platform/terminal.h"
 #include "platform/video.h"
 #include "tree/mktree.h"
-#include "tree/stub_window_loop.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_file.h"
@@ -91,7 +90,7 @@ int main() {
   mode = tree_mode;
   tree_box = 1;
   pulldown_mode1_flag = 1;
-  stub_push_window_loop_result(LOOP_CLOSE);
+  end_next_window_loop_with(LOOP_CLOSE);
   vxtree_display(tree_file);
   platform::terminal_wait_shown(3000);
   int dirs = 0;

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/mode_bits.h"
+#include "core/window.h"
+#include "language/key_table.h"
+#include "platform/threads.h"
 #include "language/settings.h"
 #include "platform/drives.h"
 #include "tree/tree_builder.h"
@@ -82,4 +85,17 @@ std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_di
   maketree_exclusion_list.set("[T:]");
   set_tree_console([](int, const std::string&) {});
   return "T:\\FOLDRIX.DAT";
+}
+
+namespace {
+int next_loop_result = 0;
+int answer_next_loop_result(int, int, int) { return next_loop_result; }
+}  // namespace
+
+void end_next_window_loop_with(int result) {
+  constexpr uint16_t bound_key = 'A';
+  next_loop_result = result;
+  key_table[bound_key] = 100;
+  set_key_program_runner(answer_next_loop_result);
+  platform::input_pipe().write({bound_key, 0, 0});
 }

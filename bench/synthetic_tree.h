@@ -19,3 +19,7 @@ SyntheticTree synthetic_tree(int dirs, int files);
 // own (outside the build) for the tree file; the builder's console is quiet.
 // Answers the tree file's name on T:.
 std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_dir_name);
+
+// The next window loop ends with `result`: one key, bound to a key program
+// that answers it, waits in the input pipe.
+void end_next_window_loop_with(int result);

@@ -7,6 +7,7 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
+#include "core/startup.h"
 #include "core/trace.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
@@ -14,7 +15,6 @@
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/mktree.h"
-#include "tree/stub_screen.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_file.h"
 #include "tree/tree_workers.h"
@@ -68,7 +68,7 @@ int build_with_safety_copy(const std::vector<std::string>& args, int counter_off
   DisableMousePtr();
   mode_set(mb::mouse_pointer_suppressed);
   message_row = 2;
-  AreaBlock* area = nullptr;
+  std::unique_ptr<AreaBlock> area;
   say_middle(area, please_wait, 3, counter_off);
   switch_trees();
   const int result = run_build(args);

@@ -9,7 +9,6 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/stub_elapsed_counter.h"
 #include "core/trace.h"
 #include "include/window_types.h"
 #include "organiser/stub_avail_memory.h"
@@ -469,7 +468,7 @@ void check_for_lan_disks_exist() {
   TRACE_FUNC();
   const int16_t saved_on = counter_on, saved_seconds = clock_seconds_shown, saved_row = counter_row,
                 saved_column = counter_column;
-  AreaBlock* area = nullptr;
+  std::unique_ptr<AreaBlock> area;
   middle_box_offset = 1;
   say_middle(area, "Checking for Lan Drives.  Please wait.." + std::string(20, ' '), 3, 0);
   middle_box_offset = 0;

@@ -11,8 +11,9 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/stub_prompts.h"
+#include "core/prompts.h"
 #include "core/trace.h"
+#include "core/window.h"
 #include "core/window_colors.h"
 #include "filelist/stub_list_services.h"
 #include "include/key_codes.h"
@@ -33,7 +34,6 @@ std::atomic<int32_t> shadow_h_off{0};
 std::atomic<int32_t> shadow_left_disk{0};
 std::string tree_find_text;
 int32_t saved_list_index = 0;
-std::string saved_list_name;
 
 namespace {
 
@@ -515,14 +515,14 @@ void save_list_position() {
   saved_list_index = n;
   if (n >= static_cast<int>(file_list.size())) return;
   const FileListEntry& e = file_list[static_cast<size_t>(n)];
-  saved_list_name =
+  saved_element_name =
       mode_on(mb::host_mode) ? e.fn + " " + e.ft + " " + e.fm : e.name + (e.ext.empty() ? "" : ".") + e.ext;
 }
 
 void reset_list_position() {
   TRACE_FUNC();
   saved_list_index = 0;
-  saved_list_name.clear();
+  saved_element_name.clear();
   list_find_text.clear();
 }
 

@@ -55,9 +55,9 @@ int get_find_tree_dir(std::string& out);
 // spec stored; otherwise the previous spec is put back.
 int new_filespec_tree_test();
 
-// The remembered list item, found again by name after a re-read.
+// The remembered list item, found again by name after a re-read: the name
+// goes into the window loop's saved_element_name (core/window.h).
 extern int32_t saved_list_index;
-extern std::string saved_list_name;
 void save_list_position();
 void reset_list_position();
 

@@ -10,21 +10,21 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
-#include "core/stub_elapsed_counter.h"
+#include "core/startup.h"
 #include "core/trace.h"
+#include "core/window.h"
 #include "core/window_colors.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
 #include "language/settings.h"
+#include "organiser/clock_display.h"
 #include "platform/beep.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
 #include "tree/disk_stats.h"
 #include "tree/stub_destination.h"
-#include "tree/stub_screen.h"
 #include "tree/stub_tree_commands.h"
-#include "tree/stub_window_loop.h"
 #include "tree/tree_colors.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
@@ -614,7 +614,7 @@ int tree_function_stat(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
   if (refused_outside_the_tree(window_type)) return LOOP_CONTINUE;
   tree_stat = tree_stat ? 0 : 1;
-  AreaBlock* area = nullptr;
+  std::unique_ptr<AreaBlock> area;
   say_middle(area,
              tree_stat ? "FOLDRIX statistics being calculated.  Please wait... "
                        : "FOLDRIX statistics being removed.  Please wait... ",

@@ -10,7 +10,8 @@
 #include "platform/text_width.h"
 #include "platform/video.h"
 #include "tests/tree/tree_fixture.h"
-#include "tree/stub_screen.h"
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_screen.h"
 
@@ -77,6 +78,7 @@ class TreeScreenTest : public TreeTest {
     mono_flag = 0;
     stat_separator = 16;
     clock_row = 0;
+    message_row = 2;  // as a tree screen pass places it
     main_frame_tree_enabled = 0;
     main_frame_name.set("MF:");
   }

@@ -8,7 +8,6 @@
 #include "tree/build_requests.h"
 #include "tree/tree_builder.h"
 #include "tree/disk_stats.h"
-#include "tree/stub_window_loop.h"
 
 namespace {
 
@@ -244,7 +243,7 @@ TEST_F(BuildRequests, StartUpBuildOfAMissingTreeFileIsShownByTheNextPass) {
   EXPECT_EQ(update_tree(0), 0);
   ASSERT_TRUE(fs::exists(file("FOLDRIX.DAT")));
   mode = tree_mode;
-  stub_push_window_loop_result(LOOP_QUIT);
+  end_window_loops_with({LOOP_QUIT});
   EXPECT_EQ(vxtree_display("T:\\FOLDRIX.DAT"), LOOP_QUIT);
   EXPECT_EQ(screen_at(3, 0, 3), "T:\\");
   EXPECT_EQ(screen_at(4, 0, 7), "\u251C\u2500ALPHA");

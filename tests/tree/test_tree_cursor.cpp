@@ -2,6 +2,7 @@
 // shadow position, placing the cursor on the current directory, the
 // directory search, the prompts, and list-item names.
 #include "core/input.h"
+#include "core/window.h"
 #include "filelist/stub_list_services.h"
 #include "include/key_codes.h"
 #include "organiser/stub_file_list.h"
@@ -213,17 +214,17 @@ TEST_F(TreeCursor, ListItemNamesAndDestinations) {
   file_list = {FileListEntry{"F", "T", "A1", "REPORT", "TXT", "", 0, 0}};
   file_no = 0;
   save_list_position();
-  EXPECT_EQ(saved_list_name, "REPORT.TXT");
+  EXPECT_EQ(saved_element_name, "REPORT.TXT");
   mode_set(mb::host_mode);
   save_list_position();
-  EXPECT_EQ(saved_list_name, "F T A1");
+  EXPECT_EQ(saved_element_name, "F T A1");
   mode_clear(mb::host_mode);
   file_no = -1;
   saved_list_index = 5;
   save_list_position();
   EXPECT_EQ(saved_list_index, 5);
   reset_list_position();
-  EXPECT_EQ(saved_list_name, "");
+  EXPECT_EQ(saved_element_name, "");
 
   struct Case {
     const char* typed;

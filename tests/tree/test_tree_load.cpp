@@ -3,7 +3,6 @@
 #include "core/stub_message_boxes.h"
 #include "include/loop_results.h"
 #include "tests/tree/tree_fixture.h"
-#include "tree/stub_window_loop.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ class TreeLoad : public TreeTest {
   // Loads the tree file; the screen half leaves with LOOP_CLOSE so that the
   // tree stays in memory to be looked at.
   int load() {
-    stub_push_window_loop_result(LOOP_CLOSE);
+    end_window_loops_with({LOOP_CLOSE});
     return vxtree_display("T:\\FOLDRIX.DAT");
   }
 };

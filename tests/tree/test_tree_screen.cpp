@@ -9,7 +9,6 @@
 #include "tests/tree/screen_fixture.h"
 #include "tree/disk_stats.h"
 #include "tree/stub_tree_commands.h"
-#include "tree/stub_window_loop.h"
 #include "tree/tree_colors.h"
 
 namespace {
@@ -305,17 +304,25 @@ TEST_F(TreeScreen, LevelMarkAndRenamedNameGoIntoTheGridAndOnScreen) {
   EXPECT_EQ(attr_at(4, 2), tree_attr_of(sid::tree_name_fore_color, sid::tree_hilite_color));
 }
 
+// The window type the last key program ran in; the loop then ends.
+int key_program_window_type = -1;
+int close_and_note_window_type(int, int window_type, int) {
+  key_program_window_type = window_type;
+  return LOOP_CLOSE;
+}
+
 TEST_F(TreeScreen, APassDrawsTheLoadedTreeAndRunsTheWindowLoop) {
   spit(file("FOLDRIX.DAT"), "3   82  FOLDRIX  Ver: 1.00   Tree created Wed Jan  1 2025 12:00:00\n\n"
                             "T:\\\u25BA1.0KB              \n"
                             "\u251C\u2500DOCS\u25BA2.0KB  \n"
                             "\u2514\u2500SRC\u25BA0.0B   \n");
   mode = pc_mode;
-  const int entries = stub_window_loop_entries();
-  stub_push_window_loop_result(LOOP_CLOSE);
+  key_program_window_type = -1;
+  end_window_loops_with({LOOP_CLOSE});
+  set_key_program_runner(close_and_note_window_type);
   EXPECT_EQ(vxtree_display("T:\\FOLDRIX.DAT"), LOOP_CLOSE);
-  EXPECT_EQ(stub_window_loop_entries(), entries + 1);
-  EXPECT_EQ(mode.load(), tree_mode);
+  EXPECT_EQ(frame_test::keys_left(), 0);
+  EXPECT_EQ(key_program_window_type, tree_mode);
   EXPECT_EQ(display_mode.load(), display_tree);
   EXPECT_EQ(message_row, 2);
   EXPECT_FALSE(mode_on(mb::tree_loading));
