@@ -17,7 +17,6 @@
 #include "language/settings.h"
 #include "platform/drives.h"
 #include "tree/mktree.h"
-#include "tree/stub_tree_screen.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 
@@ -39,15 +38,8 @@ double best_of(int runs, const std::function<void()>& f) {
 
 int main() {
   SyntheticTree tree = synthetic_tree(20000, 200000);
-  std::filesystem::path out_dir = std::filesystem::temp_directory_path() / "foldrix-bench-tree";
-  std::filesystem::create_directories(out_dir);
   // T: holds the tree file; the exclusion list keeps it out of the build.
-  ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root + ";T=" + out_dir.string()).c_str(), 1);
-  platform::reload_drives();
-  mode_bits_reset();
-  maketree_exclusion_list.set("[T:]");
-  set_tree_console([](int, const std::string&) {});
-  const std::string tree_file = "T:\\FOLDRIX.DAT";
+  const std::string tree_file = use_tree_drives(tree, "foldrix-bench-tree");
 
   int rc = 0;
   auto build = [&] { rc |= mktree({"MKTREE", tree_file}); };
@@ -74,7 +66,7 @@ int main() {
     }
     malloc_trim(0);
     size_t before = mallinfo2().uordblks;
-    stub_push_tree_screen_result(LOOP_CLOSE);
+    end_next_window_loop_with(LOOP_CLOSE);
     load = std::min(load, seconds_of([&] { vxtree_display(tree_file); }));
     bytes = mallinfo2().uordblks - before;
     TreeLock lock = lock_tree();

@@ -11,6 +11,14 @@
 #include <fstream>
 #include <vector>
 
+#include "core/mode_bits.h"
+#include "core/window.h"
+#include "language/key_table.h"
+#include "platform/threads.h"
+#include "language/settings.h"
+#include "platform/drives.h"
+#include "tree/tree_builder.h"
+
 namespace fs = std::filesystem;
 
 SyntheticTree synthetic_tree(int dirs, int files) {
@@ -66,4 +74,28 @@ SyntheticTree synthetic_tree(int dirs, int files) {
   }
   std::ofstream(done) << t.bytes << "\n";
   return t;
+}
+
+std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_dir_name) {
+  fs::path out_dir = fs::temp_directory_path() / out_dir_name;
+  fs::create_directories(out_dir);
+  ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root + ";T=" + out_dir.string()).c_str(), 1);
+  platform::reload_drives();
+  mode_bits_reset();
+  maketree_exclusion_list.set("[T:]");
+  set_tree_console([](int, const std::string&) {});
+  return "T:\\FOLDRIX.DAT";
+}
+
+namespace {
+int next_loop_result = 0;
+int answer_next_loop_result(int, int, int) { return next_loop_result; }
+}  // namespace
+
+void end_next_window_loop_with(int result) {
+  constexpr uint16_t bound_key = 'A';
+  next_loop_result = result;
+  key_table[bound_key] = 100;
+  set_key_program_runner(answer_next_loop_result);
+  platform::input_pipe().write({bound_key, 0, 0});
 }

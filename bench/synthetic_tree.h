@@ -14,3 +14,12 @@ struct SyntheticTree {
 // The tree of `dirs` directories and `files` files (sparse files of
 // varied sizes), made when it does not exist yet.
 SyntheticTree synthetic_tree(int dirs, int files);
+
+// Drives for a benchmark on the tree: C: is the tree, T: a directory of its
+// own (outside the build) for the tree file; the builder's console is quiet.
+// Answers the tree file's name on T:.
+std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_dir_name);
+
+// The next window loop ends with `result`: one key, bound to a key program
+// that answers it, waits in the input pipe.
+void end_next_window_loop_with(int result);

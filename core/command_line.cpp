@@ -7,12 +7,11 @@
 #include "core/screen.h"
 #include "core/screen_modes.h"
 #include "core/startup.h"
-#include "core/message_boxes.h"
 #include "core/first_time.h"
 #include "core/trace.h"
 #include "language/settings.h"
 #include "tree/drives.h"
-#include "tree/stub_tree_build.h"
+#include "tree/build_requests.h"
 
 namespace {
 

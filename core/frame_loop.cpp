@@ -9,8 +9,6 @@
 #include "core/pointer.h"
 #include "core/screen.h"
 #include "core/startup.h"
-#include "core/clock_thread.h"
-#include "core/message_boxes.h"
 #include "core/trace.h"
 #include "core/window.h"
 #include "filelist/stub_marks.h"
@@ -23,11 +21,11 @@
 #include "organiser/stub_dates.h"
 #include "organiser/stub_file_list.h"
 #include "tree/drives.h"
-#include "tree/stub_tree_build.h"
+#include "tree/build_requests.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
-#include "tree/stub_tree_positions.h"
-#include "tree/stub_tree_view.h"
+#include "tree/tree_cursor.h"
+#include "tree/tree_screen.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "core/startup.h"
-#include "core/clock_thread.h"
-#include "core/message_boxes.h"
 #include "core/timer_threads.h"
 #include "core/trace.h"
 #include "core/window_colors.h"
@@ -31,11 +29,11 @@
 #include "platform/beep.h"
 #include "platform/mouse.h"
 #include "tree/drives.h"
-#include "tree/stub_disk_sizes.h"
+#include "tree/disk_stats.h"
 #include "tree/stub_tree_commands.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
-#include "tree/stub_tree_view.h"
+#include "tree/tree_screen.h"
 
 WindowRecord* current_window = nullptr;
 WindowRecord* main_window = nullptr;

@@ -63,6 +63,9 @@ struct Term {
   std::thread renderer;
   std::atomic<bool> stop{false};
   bool atexit_done = false;
+  // Cells sent to the terminal, and the screen generation last shown.
+  std::atomic<uint64_t> cells_pushed{0};
+  std::atomic<uint64_t> shown_generation{0};
 };
 
 Term& term() {
@@ -220,6 +223,7 @@ void render(Term& t, const detail::Snapshot& s) {
       cchar_t cc;
       setcchar(&cc, w, at, pair, nullptr);
       mvwadd_wch(stdscr, r, c, &cc);
+      t.cells_pushed.fetch_add(1, std::memory_order_relaxed);
     }
   }
   t.shown = s.cells;
@@ -273,6 +277,7 @@ void renderer_body() {
     }
     render(t, snap);
     seen = snap.generation;
+    t.shown_generation.store(seen);
   }
 }
 
@@ -351,6 +356,20 @@ int terminal_rows_now(const Term& t) {
 }
 
 }  // namespace
+
+uint64_t terminal_cells_pushed() { return term().cells_pushed.load(); }
+
+bool terminal_wait_shown(int timeout_ms) {
+  Term& t = term();
+  if (t.backend != Backend::terminal) return true;
+  const uint64_t wanted = detail::video_snapshot().generation;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (t.shown_generation.load() < wanted) {
+    if (std::chrono::steady_clock::now() >= until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 bool headless() {
   const char* h = std::getenv("FOLDRIX_HEADLESS");

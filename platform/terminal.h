@@ -1,6 +1,7 @@
 #pragma once
 // The terminal or the headless stand-in: what the screen and the input layers
 // share. The screen layer implements it.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -25,5 +26,11 @@ int terminal_input_fd();
 void screen_dump_append();
 // The current screen as UTF-8 text, one line per row, right blanks kept.
 std::string screen_dump_text();
+// Cells the terminal back end has sent to the terminal since start (a
+// repaint counts every cell, otherwise only the cells that changed).
+uint64_t terminal_cells_pushed();
+// Waits until the terminal shows the screen as it is now; false after the
+// time-out. At once without a terminal.
+bool terminal_wait_shown(int timeout_ms);
 
 }  // namespace platform

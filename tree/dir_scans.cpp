@@ -21,9 +21,10 @@
 #include "platform/files.h"
 #include "platform/result_codes.h"
 #include "tree/mktree.h"
-#include "tree/stub_disk_stats.h"
+#include "tree/disk_stats.h"
 #include "tree/stub_tree_commands.h"
-#include "tree/stub_tree_screen.h"
+#include "tree/tree_cursor.h"
+#include "tree/tree_screen.h"
 #include "tree/tree_edit.h"
 #include "tree/tree_model.h"
 

@@ -16,8 +16,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/result_codes.h"
-#include "tree/stub_disk_stats.h"
-#include "tree/stub_tree_screen.h"
+#include "tree/disk_stats.h"
+#include "tree/tree_cursor.h"
+#include "tree/tree_screen.h"
 #include "tree/tree_model.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/trace.h"
 #include "include/window_types.h"
 #include "language/settings.h"
-#include "tree/stub_disk_stats.h"
+#include "tree/disk_stats.h"
 #include "platform/drives.h"
 #include "tree/drives.h"
 #include "core/clock_thread.h"

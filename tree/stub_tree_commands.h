@@ -1,10 +1,10 @@
 #pragma once
 // Stand-in for the tree directory commands until they exist: the depth
-// choice of a directory rescan.
+// choice of a directory rescan and the rewrite of the size fields.
 
 // How deep a directory insert reads: 1 one level, 2 all levels.
 extern int insert_depth_choice;
-// Stand-in for the tree directory commands until they exist.
 
-// Rewrites the size fields of all tree lines.
+// Rewrites every size field of the grid: the roots' usage texts, and after
+// each name its size text (tree_stat on) or seven blanks. Draws nothing.
 void tree_cmd_stats();

@@ -28,7 +28,7 @@
 #include "platform/paths.h"
 #include "platform/result_codes.h"
 #include "platform/safe_write.h"
-#include "tree/stub_disk_stats.h"
+#include "tree/disk_stats.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -37,7 +37,8 @@
 #include "core/message_boxes.h"
 #include "core/startup.h"
 #include "organiser/clock_display.h"
-#include "tree/stub_tree_screen.h"
+#include "tree/tree_cursor.h"
+#include "tree/tree_screen.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_model.h"
 

@@ -8,7 +8,7 @@
 #include "core/trace.h"
 #include "language/settings.h"
 #include "platform/beep.h"
-#include "tree/stub_disk_stats.h"
+#include "tree/disk_stats.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"

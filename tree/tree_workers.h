@@ -4,3 +4,10 @@
 
 // Stops every worker still running, at close-down.
 void suspend_tree_workers();
+
+// Starts the background build worker: 0 started, 1 refused; -1 when this
+// program has no background worker (the caller then builds in the
+// foreground).
+int tree_make_thread();
+// Starts the LAN size worker: 0 started, 1 refused.
+int tree_checklan_thread();

@@ -10,7 +10,7 @@
 #include "core/command_line.h"
 #include "tests/core/frame_fixture.h"
 #include "tree/drives.h"
-#include "tree/stub_tree_build.h"
+#include "tree/build_requests.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The program frame headless, with a test drive table: the frame with its
-# title, F3 ends with 0, the help switch ends with 1, the trace switch
+# The program frame headless, with a test drive table: the tree screen with
+# the roots line, F3 ends with 0, the help switch ends with 1, the trace switch
 # writes the trace file, a Break (Ctrl-C or SIGINT, its question answered
 # No) leaves the program running, a path argument is taken, and a used-up
 # script ends with 2 through the close-down.
@@ -29,7 +29,8 @@ f3=$'\033OR'
 run quit "{dump}$f3" -~
 [ $rc -eq 0 ] || fail "exit code $rc after F3"
 row0=$(sed -n 1p "$work/quit.dump")
-[ "${row0:31:19}" = " FOLDRIX Ver: 1.00 " ] || fail "title not at row 0, column 31: '$row0'"
+row3=$(sed -n 4p "$work/quit.dump")
+case "$row3" in 'C:\►'*'D:\►'*) ;; *) fail "the roots line is not on row 3: '$row3'" ;; esac
 
 run help " " -?
 [ $rc -eq 1 ] || fail "exit code $rc after -?"
@@ -70,6 +71,6 @@ run path "$f3" -~ "$work/d/sub" FN FT FM EXTRA
 
 run used_up "{dump}" -~
 [ $rc -eq 2 ] || fail "exit code $rc when the script is used up"
-[ "$(sed -n 1p "$work/used_up.dump")" = "$row0" ] || fail "the used-up dump does not show the frame"
+[ "$(sed -n 1p "$work/used_up.dump")" = "$row0" ] || fail "the used-up dump does not show the tree screen"
 [ -z "$(tail -n 26 "$work/used_up.dump" | head -n 25 | tr -d ' ')" ] || fail "the close-down did not clear the screen"
 echo "PASS"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The frame in a real 80x25 terminal (tmux): the box characters and the title
-# on row 0 and the clock line on the bottom row; a resized terminal is
-# redrawn; Ctrl-C and SIGINT only ask the Break question (answered No); F3
+# The tree screen in a real 80x25 terminal (tmux): the roots line with its
+# box characters below, the statistics panel on the bottom rows with the
+# clock line in it; a resized terminal is redrawn; Ctrl-C and SIGINT only ask the Break question (answered No); F3
 # ends the program with 0, and after it (and after a crash signal) the
 # terminal is as it was.
 set -u
@@ -37,16 +37,15 @@ wait_for() {
   return 1
 }
 flag() { tm display -p -t fx "#{$1}"; }
-repeat() { local s="" i; for ((i = 0; i < $2; i++)); do s+="$1"; done; printf '%s' "$s"; }
-# The bottom row of the frame, with the clock line " Www Mmm dd hh:mm:ss " at
-# column 29 once the clock has drawn it.
-bottom_row='^└(─{78}|─{28} [A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} ─{29})┘$'
+# The bottom row of the statistics panel.
+bottom_row='^█▄+█▄+█$'
 is_bottom() { tm capture-pane -p -t fx | sed -n 25p | grep -Eq "$bottom_row"; }
-# The frame is up and empty: the tree file the start-up builds is done.
-frame_empty() {
-  local inside
-  inside=$(tm capture-pane -p -t fx | sed -n 2,24p | sort -u)
-  [ "$inside" = "│$(repeat ' ' 78)│" ]
+# The tree screen is up: the tree file the start-up builds is loaded and
+# shown with the roots line and the set-up directory below the root of C:.
+tree_shown() {
+  local pane
+  pane=$(tm capture-pane -p -t fx)
+  sed -n 4p <<< "$pane" | grep -q '^C:\\►.*D:\\►' && sed -n 5p <<< "$pane" | grep -q '^└─FOLDRIX'
 }
 
 # start_session NAME: FOLDRIX in a fresh 80x25 pane; the shell around it
@@ -62,8 +61,8 @@ stty -a > "$work/stty.after"
 exec sleep 60
 EOS
   tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
-  wait_for 'tm capture-pane -p -t fx | head -1 | grep -q "FOLDRIX Ver: 1.00"' || fail "the title never appeared"
-  wait_for frame_empty || fail "the frame is not empty after the start-up"
+  wait_for tree_shown || fail "the tree screen never appeared"
+  wait_for is_bottom || fail "no statistics panel on the bottom rows"
 }
 check_restored() {
   wait_for '[ -s "$work/rc" ]' || fail "the program did not end"
@@ -79,18 +78,16 @@ check_restored() {
 
 start_session
 pane=$(tm capture-pane -p -t fx)
-row0=$(sed -n 1p <<< "$pane")
-want0="┌$(repeat ─ 30) FOLDRIX Ver: 1.00 $(repeat ─ 29)┐"
-[ "$row0" = "$want0" ] || fail "row 0 is '$row0'"
-[ "$(sed -n 2p <<< "$pane")" = "│$(repeat ' ' 78)│" ] || fail "row 1 is not the sides of the frame"
-sed -n 25p <<< "$pane" | grep -Eq "$bottom_row" || fail "row 24 is not the bottom of the frame"
-wait_for 'tm capture-pane -p -t fx | sed -n 25p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
-  fail "no clock line on the bottom row"
+want0=$(sed -n 1p <<< "$pane")
+[ -n "$(tr -d ' ' <<< "$want0")" ] || fail "row 0 is blank"
+sed -n 21p <<< "$pane" | grep -Eq '^█▀+█▀+█$' || fail "row 20 is not the top of the statistics panel"
+wait_for 'tm capture-pane -p -t fx | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
+  fail "no clock line in the statistics panel"
 [ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 [ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting not on"
 [ "$(flag mouse_button_flag)" = 1 ] || fail "button-motion mouse reporting not on"
 
-# A smaller terminal and back: the whole frame is drawn again.
+# A smaller terminal and back: the whole screen is drawn again.
 tm resize-window -t fx -x 50 -y 15
 sleep 0.3
 tm resize-window -t fx -x 80 -y 25

@@ -43,7 +43,6 @@ inline std::vector<int> stub_mouse_set_calls() { return mouse_set_calls_record()
 #include "tests/compiler/compile_helpers.h"
 #include "tests/core/test_field_editor_fixture.h"
 #include "tree/stub_destination.h"
-#include "tree/stub_disk_info.h"
 
 class CommandTest : public FieldTest {
  protected:
@@ -54,7 +53,6 @@ class CommandTest : public FieldTest {
     stub_clear_view_box();
     stub_clear_host_file_calls();
     stub_clear_organiser_calls();
-    stub_clear_disk_info_calls();
     clear_ext_translations();
     mode_bits_reset();
     mode = tree_mode;

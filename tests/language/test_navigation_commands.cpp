@@ -11,11 +11,33 @@
 #include "platform/clock.h"
 #include "tests/language/test_general_commands_fixture.h"
 #include "tests/platform/fake_programs.h"
+#include "tree/disk_stats.h"
 #include "tree/drives.h"
+#include "tree/tree_model.h"
 
 namespace {
 
 using Navigation = CommandTest;
+
+// Marks every disk's figures and the DIRS count, with no drive available:
+// a refresh of the disk figures clears the marked figures (a drive that is
+// not asked shows 0), and the DIRS field counts the entries again.
+constexpr int64_t marked_bytes = -7;
+void mark_disk_figures() {
+  TreeLock lock = lock_tree();
+  TreeModel& m = tree_model();
+  m.available_drive_map = 0;
+  for (int d = 0; d < m.tree_disk_count; ++d) m.disk(d).used = m.disk(d).total = m.disk(d).free = marked_bytes;
+  tree_entry_total = -1;
+}
+bool disk_figures_refreshed() {
+  TreeLock lock = lock_tree();
+  TreeModel& m = tree_model();
+  for (int d = 0; d < m.tree_disk_count; ++d)
+    if (m.disk(d).used == marked_bytes) return false;
+  return m.tree_disk_count > 0;
+}
+bool dirs_counted() { return tree_entry_total != -1; }
 
 // A tree of one disk with 40 directories below its root (lines 0..40).
 void forty_line_tree() {
@@ -108,7 +130,6 @@ TEST_F(Navigation, MovingDownOnTheTree) {
 
 TEST_F(Navigation, MovingRight) {
   tree_test::make_tree({{"C:\\", {}}, {"D:\\", {}}});
-  const std::vector<std::string> refreshed{"update_disk_info 1", "display_disk_stat_box_dirs"};
   struct Case {
     const char* what;
     const char* statement;
@@ -124,13 +145,14 @@ TEST_F(Navigation, MovingRight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
-    stub_clear_disk_info_calls();
+    mark_disk_figures();
     stub_clear_window_record();
     tree_dir_change_pending = 0;
     mode = static_cast<int16_t>(c.window_type);
     EXPECT_EQ(run(c.statement), LOOP_CONTINUE);
     EXPECT_EQ(beeps(), c.want_beeps);
-    EXPECT_EQ(stub_disk_info_calls(), c.want_refresh ? refreshed : std::vector<std::string>{});
+    EXPECT_EQ(disk_figures_refreshed(), c.want_refresh);
+    EXPECT_EQ(dirs_counted(), c.want_refresh);
     EXPECT_EQ(stub_mouse_set_calls(), c.want_refresh ? std::vector<int>{c.window_type} : std::vector<int>{});
     EXPECT_EQ(tree_dir_change_pending.load() != 0, c.want_pending);
   }
@@ -244,10 +266,12 @@ TEST_F(Navigation, JumpToASavedTreePosition) {
   cur_dir = 12;
   jump_cur_disk = 0;
   jump_cur_dir = 7;
+  mark_disk_figures();
   EXPECT_EQ(vx_jump(0, no_statement, 0, tree_mode), LOOP_CONTINUE);
   EXPECT_EQ(cur_dir.load(), 7);
   EXPECT_EQ(mode_bits->pending_command.load(), cmd_tree_list);
-  EXPECT_EQ(stub_disk_info_calls(), std::vector<std::string>{"update_disk_info 1"});
+  EXPECT_TRUE(disk_figures_refreshed());
+  EXPECT_FALSE(dirs_counted());
   EXPECT_FALSE(mode_on(mb::jump_pending));
   EXPECT_FALSE(mode_on(mb::show_all_mode));
   // Without a request nothing happens.
@@ -300,12 +324,17 @@ TEST_F(Navigation, SmallTools) {
 }
 
 TEST_F(Navigation, SwitchPercentAndSortOrder) {
+  forty_line_tree();
   tree_percent = 0;
+  mark_disk_figures();
   run("switch_percent");
   EXPECT_EQ(tree_percent.load(), 1);
+  EXPECT_TRUE(disk_figures_refreshed());
+  mark_disk_figures();
   run("switch_percent");
   EXPECT_EQ(tree_percent.load(), 0);
-  EXPECT_EQ(stub_disk_info_calls(), (std::vector<std::string>{"update_disk_info 1", "update_disk_info 1"}));
+  EXPECT_TRUE(disk_figures_refreshed());
+  EXPECT_FALSE(dirs_counted());
   mode = pc_mode;
   run("switch_percent");
   EXPECT_EQ(tree_percent.load(), 0);

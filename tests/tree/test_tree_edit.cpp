@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "tests/tree/tree_fixture.h"
-#include "tree/stub_tree_screen.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_edit.h"
 

@@ -3,7 +3,6 @@
 #include "core/stub_message_boxes.h"
 #include "include/loop_results.h"
 #include "tests/tree/tree_fixture.h"
-#include "tree/stub_tree_screen.h"
 
 namespace {
 
@@ -38,7 +37,7 @@ class TreeLoad : public TreeTest {
   // Loads the tree file; the screen half leaves with LOOP_CLOSE so that the
   // tree stays in memory to be looked at.
   int load() {
-    stub_push_tree_screen_result(LOOP_CLOSE);
+    end_window_loops_with({LOOP_CLOSE});
     return vxtree_display("T:\\FOLDRIX.DAT");
   }
 };
@@ -182,7 +181,8 @@ TEST_F(TreeLoad, HostDiskNameGoesIntoTheRootsLine) {
   TreeLock lock = lock_tree();
   EXPECT_EQ(tree_model().entry(0, 0).path, "MF:" + std::string(11, ' '));
   EXPECT_EQ(tree_model().entry(0, 0).name_length, 3);
-  EXPECT_EQ(grid_line(0).substr(0, 21), "MF:" + std::string(18, ' '));
+  // The screen pass puts a usage text after it, as after every root.
+  EXPECT_EQ(grid_line(0).substr(0, 3), "MF:");
   EXPECT_EQ(tree_model().tree_drive_mask, 1u << 2);
   EXPECT_EQ(paths_of(1), (std::vector<std::string>{"C:\\", "C:\\X"}));
 }

@@ -6,8 +6,7 @@
 #include "include/loop_results.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/mktree.h"
-#include "tree/stub_disk_stats.h"
-#include "tree/stub_tree_screen.h"
+#include "tree/disk_stats.h"
 
 namespace {
 
@@ -100,7 +99,7 @@ TEST_F(TreeBuild, PlainRootsBuildWritesOneLine) {
 
 TEST_F(TreeBuild, LoadAndFullRenderGiveTheBuildersText) {
   std::string built = build({});
-  stub_push_tree_screen_result(LOOP_CLOSE);
+  end_window_loops_with({LOOP_CLOSE});
   ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
   ASSERT_EQ(rebuild_tree("D:\\again.dat", rebuild_all_disks, 0), 0);
   std::string again = slurp(dir_ / "d" / "again.dat");
@@ -128,7 +127,7 @@ TEST_F(TreeBuild, LoadAndFullRenderGiveTheBuildersText) {
     TreeLock lock = lock_tree();
     tree_model().tree_kept = false;
   }
-  stub_push_tree_screen_result(LOOP_CLOSE);
+  end_window_loops_with({LOOP_CLOSE});
   ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
   std::vector<std::vector<std::string>> paths2;
   for (int d = 0; d < tree_model().tree_disk_count; ++d) paths2.push_back(paths_of(d));

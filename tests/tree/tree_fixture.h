@@ -13,10 +13,12 @@
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/window.h"
 #include "include/window_types.h"
 #include "language/settings.h"
 #include "platform/clock.h"
 #include "platform/faulty_file_system.h"
+#include "tests/core/frame_fixture.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 #include "tree/tree_render.h"
@@ -122,6 +124,14 @@ inline std::vector<std::string> paths_of(int disk) {
   return out;
 }
 
+// Ends the next window loops with these results: one bound key each, whose
+// key program answers the result.
+inline void end_window_loops_with(const std::vector<int>& results) {
+  key_table[frame_test::bound_key] = 100;
+  set_key_program_runner(frame_test::scripted_runner);
+  frame_test::script_results(results);
+}
+
 class TreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,8 +162,14 @@ class TreeTest : public ::testing::Test {
     }
     tree_lst_file_name.set("T:\\FOLDRIX.DAT");
     tree_lst_file_oldname.set("T:\\FOLDRIXO.DAT");
+    platform::input_pipe().discard();
+    frame_test::scripted_results().clear();
+    frame_test::key_programs_run() = 0;
   }
   void TearDown() override {
+    set_key_program_runner(nullptr);
+    key_table[frame_test::bound_key] = 0;
+    platform::input_pipe().discard();
     platform::set_file_system(nullptr);
     platform::set_clock(nullptr);
     fs::remove_all(dir_);
