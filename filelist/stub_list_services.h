@@ -5,7 +5,7 @@
 // todo popup item.
 #include <string>
 
-// The file specification of each list kind.
+// The filespec of each list kind.
 extern std::string pc_filespec;
 extern std::string host_filespec;
 extern std::string tag_filespec;

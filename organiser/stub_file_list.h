@@ -38,6 +38,6 @@ extern TextSetting print_device;
 // The start directory and the list file specifications enter their histories.
 void store_current_dir_filespec();
 // The five list file specifications.
-void set_list_filespecs(const std::string& spec);
+void set_list_filespecs(const std::string& filespec);
 // Display columns of item n's name with its "." and extension.
 int list_item_name_width(int n);

@@ -39,7 +39,7 @@ Page Down and Page Up move through this text; F3 or ESC ends it.""",
   H                   the host file list
   Z                   a file list window beside the tree
   /  C_F  A_SL        find, find again, find in another way
-  F                   a new file specification for the list
+  F                   a new filespec for the list
   G                   fetch the current host file""",
 """MARKING FILES
 -------------

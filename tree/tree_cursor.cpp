@@ -464,45 +464,45 @@ int get_find_tree_dir(std::string& out) {
 
 int new_filespec_tree_test() {
   TRACE_FUNC();
-  std::string* spec;
+  std::string* target_spec;
   std::string prompt;
   char history = 'X';
   const bool show_all = mode_on(mb::show_all_mode);
   const bool host = mode_on(mb::host_mode);
   if (host) {
     prompt = "New " + main_frame_name.get() + " File Spec: ";
-    spec = &host_filespec;
+    target_spec = &host_filespec;
     history = 'V';
   } else if (show_all && mode_on(mb::tag_list_mode)) {
     prompt = "TAG File List File Spec: ";
-    spec = &tag_filespec;
+    target_spec = &tag_filespec;
   } else if (show_all && mode_on(mb::dynamic_backup_list_mode)) {
     prompt = "BACKUP File List File Spec: ";
-    spec = &backup_filespec;
+    target_spec = &backup_filespec;
   } else if (show_all && mode_on(mb::grep_mode)) {
     prompt = "Grep File Spec: ";
-    spec = &grep_filespec;
+    target_spec = &grep_filespec;
   } else if (show_all && mode_on(mb::entire_mode)) {
     prompt = "Entire System Processor File Spec: ";
-    spec = &entire_filespec;
+    target_spec = &entire_filespec;
   } else if (show_all) {
     prompt = "SHOWALL File Spec: ";
-    spec = &show_all_filespec;
+    target_spec = &show_all_filespec;
   } else {
     prompt = "New File Spec: ";
-    spec = &pc_filespec;
+    target_spec = &pc_filespec;
     history = 'F';
   }
   std::string accepted = search_characters + ",/";
   if (host) accepted.erase(std::remove_if(accepted.begin(), accepted.end(), [](char c) { return c == '.' || c == '\\'; }),
                            accepted.end());
-  const std::string previous = *spec;
+  const std::string previous = *target_spec;
   const int16_t saved_code = current_popup_code;
   current_popup_code = 149;
-  int status = ask_with_history(prompt, *spec, history, 149, accepted);
+  int status = ask_with_history(prompt, *target_spec, history, 149, accepted);
   current_popup_code = saved_code;
-  if (status != 1) *spec = previous;
-  while (!spec->empty() && spec->back() == ' ') spec->pop_back();
+  if (status != 1) *target_spec = previous;
+  while (!target_spec->empty() && target_spec->back() == ' ') target_spec->pop_back();
   return status;
 }
 

@@ -4,7 +4,7 @@
 // current disk column on screen. Around it: placing the cursor on the
 // current directory, saved positions, the shadow position that walkers move
 // without touching the screen, the directory search over all disks, the
-// search and file-spec prompts, the remembered list item, and the target
+// search and filespec prompts, the remembered list item, and the target
 // name of a list item for a typed destination.
 #include <atomic>
 #include <cstdint>
@@ -51,8 +51,8 @@ int find_tree_dir_root(const std::string& name, const std::string& path);
 
 // The search prompt: 1 on Enter with the text in out.
 int get_find_tree_dir(std::string& out);
-// The file-spec prompt of the current list kind: 1 on Enter with the new
-// spec stored; otherwise the previous spec is put back.
+// The filespec prompt of the current list kind: 1 on Enter with the new
+// filespec stored; otherwise the previous one is put back.
 int new_filespec_tree_test();
 
 // The remembered list item, found again by name after a re-read: the name

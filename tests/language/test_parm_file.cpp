@@ -89,8 +89,8 @@ TEST_F(ParmFile, LoadRules) {
   std::string text;
   for (int i = 1; i <= 15; ++i) text += " #D    dir" + std::to_string(i) + "\n";
   text += "#F    no leading blank\n";
-  text += " #F    spec   \r\n";
-  text += " #F    spec\n";
+  text += " #F    *.TXT   \r\n";
+  text += " #F    *.TXT\n";
   text += " #1    skipped\n #2    skipped\n";
   text += " #G\n";
   text += " #8    A\n";
@@ -99,7 +99,7 @@ TEST_F(ParmFile, LoadRules) {
   std::vector<std::string> dirs;
   for (int i = 6; i <= 15; ++i) dirs.push_back("dir" + std::to_string(i));
   EXPECT_EQ(items(*history_queue('D')), dirs);
-  EXPECT_EQ(items(*history_queue('F')), std::vector<std::string>{"spec"});
+  EXPECT_EQ(items(*history_queue('F')), std::vector<std::string>{"*.TXT"});
   EXPECT_EQ(*history_queue('G'), nullptr);
   EXPECT_EQ(sort_dir.load(), 'A');
   EXPECT_STREQ(q_current(*history_queue('D')), "dir15");

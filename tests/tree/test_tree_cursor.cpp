@@ -200,7 +200,7 @@ TEST_F(TreeCursor, PromptsKeepTheirTextOrPutThePreviousBack) {
   type("\x1b");
   EXPECT_EQ(new_filespec_tree_test(), 27);
   EXPECT_EQ(pc_filespec, "*.TXT");
-  // The host list's spec takes no '.' or '\'.
+  // The host list's filespec takes no '.' or '\'.
   mode_set(mb::host_mode);
   host_filespec = "* *";
   type("A.B\\C\r");
