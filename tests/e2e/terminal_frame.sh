@@ -17,25 +17,8 @@ work=$(mktemp -d)
 mkdir -p "$work/c" "$work/d"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
 installed_drive "$work/c"
-sock="foldrix-e2e-$$"
-tm() { tmux -u -L "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  tm capture-pane -p -t fx 2>/dev/null
-  exit 1
-}
-# wait_for CONDITION: up to 10 seconds.
-wait_for() {
-  local n=0
-  while [ $n -lt 100 ]; do
-    eval "$1" && return 0
-    sleep 0.1
-    n=$((n + 1))
-  done
-  return 1
-}
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
+tmux_session foldrix-e2e
 flag() { tm display -p -t fx "#{$1}"; }
 # The bottom row of the statistics panel.
 bottom_row='^█▄+█▄+█$'

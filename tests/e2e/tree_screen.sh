@@ -13,24 +13,8 @@ fi
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
 work=$(mktemp -d)
-sock="foldrix-tree-$$"
-tm() { tmux -u -L "$sock" -f /dev/null "$@"; }
-trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- pane:"
-  tm capture-pane -p -t fx 2>/dev/null
-  exit 1
-}
-wait_for() {
-  local n=0
-  while [ $n -lt 100 ]; do
-    eval "$1" && return 0
-    sleep 0.1
-    n=$((n + 1))
-  done
-  return 1
-}
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
+tmux_session foldrix-tree
 pane() { tm capture-pane -p -t fx; }
 # Row N of the pane with its colour sequences.
 coloured_row() { tm capture-pane -p -e -t fx | sed -n "$(($1 + 1))p"; }
