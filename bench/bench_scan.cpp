@@ -9,6 +9,7 @@
 
 #include "bench/synthetic_tree.h"
 #include "core/mode_bits.h"
+#include "frame/hooks.h"
 #include "platform/drives.h"
 #include "tree/dir_scans.h"
 
@@ -49,6 +50,7 @@ int main() {
   SyntheticTree tree = synthetic_tree(20000, 200000);
   ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root).c_str(), 1);
   platform::reload_drives();
+  install_hooks();
   mode_bits_reset();
   const std::string q = "'" + tree.root + "'";
 

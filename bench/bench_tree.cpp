@@ -14,7 +14,7 @@
 #include "core/mode_bits.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/drives.h"
 #include "tree/mktree.h"
 #include "tree/tree_file.h"

@@ -21,7 +21,7 @@
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/drives.h"
 #include "platform/terminal.h"
 #include "platform/video.h"

@@ -13,9 +13,11 @@
 
 #include "core/mode_bits.h"
 #include "core/window.h"
-#include "language/key_table.h"
+#include "frame/hooks.h"
+#include "frame/window_loop.h"
+#include "state/key_table.h"
 #include "platform/threads.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/drives.h"
 #include "tree/tree_builder.h"
 
@@ -81,6 +83,7 @@ std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_di
   fs::create_directories(out_dir);
   ::setenv("FOLDRIX_DRIVES", ("C=" + tree.root + ";T=" + out_dir.string()).c_str(), 1);
   platform::reload_drives();
+  install_hooks();
   mode_bits_reset();
   maketree_exclusion_list.set("[T:]");
   set_tree_console([](int, const std::string&) {});

@@ -16,7 +16,8 @@ struct SyntheticTree {
 SyntheticTree synthetic_tree(int dirs, int files);
 
 // Drives for a benchmark on the tree: C: is the tree, T: a directory of its
-// own (outside the build) for the tree file; the builder's console is quiet.
+// own (outside the build) for the tree file; the program's layers are wired
+// as at start-up and the builder's console is quiet.
 // Answers the tree file's name on T:.
 std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_dir_name);
 

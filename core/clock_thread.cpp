@@ -6,23 +6,21 @@
 #include <mutex>
 #include <vector>
 
+#include "core/interpreter.h"
 #include "core/mode_bits.h"
 #include "core/timer_threads.h"
-#include "core/trace.h"
+#include "state/trace.h"
 #include "include/window_types.h"
-#include "language/settings.h"
-#include "organiser/clock_display.h"
-#include "organiser/dates_reminder.h"
-#include "organiser/stub_file_list.h"
 #include "platform/clock.h"
 #include "platform/video.h"
-#include "tree/disk_stats.h"
+#include "state/settings.h"
 
 std::atomic<int16_t> clock_thread_run{0};
 std::atomic<int16_t> date_thread_run{0};
 platform::RamSem clock_sem;
 platform::RamSem date_sem;
 std::atomic<int16_t> clock_enabled{0};
+std::atomic<int16_t> alarm_beeping{0};
 
 std::atomic<int16_t> clock_display{1};
 std::atomic<int16_t> clock_display_save{0};
@@ -47,6 +45,24 @@ std::atomic<int16_t> counter_shown{0};
 std::atomic<int16_t> counter_row{2};
 std::atomic<int16_t> counter_column{60};
 std::atomic<int32_t> counter_start{-1};
+
+namespace {
+
+void no_check() {}
+int no_reminder(int, StatementRef, int, int) { return LOOP_CONTINUE; }
+void no_colours(int, int) {}
+
+}  // namespace
+
+void (*check_alarm_proc_hook)() = no_check;
+void (*check_backup_proc_hook)() = no_check;
+void (*check_chime_proc_hook)() = no_check;
+void (*check_auto_proc_hook)() = no_check;
+void (*vx_display_big_clock_hook)() = no_check;
+int (*check_dates_popup_hook)(int command, StatementRef statement, int item, int window_type) = no_reminder;
+void (*display_avail_memory_hook)() = no_check;
+void (*refresh_mini_string_hook)() = no_check;
+void (*update_vx_clock_colors_hook)(int back, int fore) = no_colours;
 
 namespace {
 
@@ -128,12 +144,12 @@ void set_vx_display(int flag, int, int row, int column, int seconds_switch, int 
     clock_seconds_shown = static_cast<int16_t>(seconds_switch);
     clock_row = static_cast<int16_t>(row);
     clock_column = static_cast<int16_t>(column);
-    update_vx_clock_colors(back, fore);
+    update_vx_clock_colors_hook(back, fore);
   } else {
     clock_row = list_clock_row.load();
     clock_column = list_clock_column.load();
     clock_seconds_shown = list_clock_seconds_shown.load();
-    update_vx_clock_colors(clock_back_color.load(), clock_fore_color.load());
+    update_vx_clock_colors_hook(clock_back_color.load(), clock_fore_color.load());
   }
 }
 
@@ -164,18 +180,18 @@ void VXClockThread() {
     if (mode_on(mb::window_loop_active) && display_box_interior_mode(mode.load()) &&
         now > panel_mark + panel_refresh_seconds) {
       panel_mark = now;
-      display_avail_memory();
-      refresh_mini_string();
+      display_avail_memory_hook();
+      refresh_mini_string_hook();
     }
 
     const std::string second = text.size() > 11 ? text.substr(11, 8) : std::string();
 
     if (mode_on(mb::dates_reminder_pending) && screen_blanked.load() == 0)
-      check_dates_popup(243, no_statement, file_no.load(), mode.load());
+      check_dates_popup_hook(243, no_statement, file_no.load(), mode.load());
 
     const int16_t display = clock_display.load();
     if (display == 999) {
-      vx_display_big_clock();
+      vx_display_big_clock_hook();
       check_timer_beeps();
     } else if (display != 0) {
       if (clock_line_wanted()) {
@@ -199,10 +215,10 @@ void VXClockThread() {
     }
 
     if (!mode_on(mb::starting_up) && second != previous_second) {
-      check_alarm_proc();
-      check_backup_proc();
-      check_chime_proc();
-      check_auto_proc();
+      check_alarm_proc_hook();
+      check_backup_proc_hook();
+      check_chime_proc_hook();
+      check_auto_proc_hook();
       previous_second = second;
     }
 

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <string>
 
+#include "core/interpreter.h"
+
 // Waits (at most twice 50 ms) until the clock thread has finished any
 // drawing cycle it began, so that a caller may draw where the clock draws.
 void VXClearClock();
@@ -59,3 +61,21 @@ std::string asctime_text(const std::tm& t);
 // first and the newline as a blank, then cut to L - 5 cells (seconds) or
 // L - 8 (no seconds).
 std::string clock_line_text(const std::string& text, bool framed, bool seconds);
+
+// What the clock thread runs of the layers above the toolkit, set by the
+// frame at start-up; until then each does nothing (no reminder shows, the
+// colours stay).
+// Once a second: the alarm, backup, chime and auto-execute checks.
+extern void (*check_alarm_proc_hook)();
+extern void (*check_backup_proc_hook)();
+extern void (*check_chime_proc_hook)();
+extern void (*check_auto_proc_hook)();
+// The big clock of the blanked screen.
+extern void (*vx_display_big_clock_hook)();
+// The dates reminder, again every cycle while it is pending.
+extern int (*check_dates_popup_hook)(int command, StatementRef statement, int item, int window_type);
+// The free memory and the status text of the tree statistics panel.
+extern void (*display_avail_memory_hook)();
+extern void (*refresh_mini_string_hook)();
+// The clock line's colours (99: the clock colour setting).
+extern void (*update_vx_clock_colors_hook)(int back, int fore);

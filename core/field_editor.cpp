@@ -8,16 +8,15 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "core/message_boxes.h"
-#include "core/stub_window_element.h"
+#include "core/screen.h"
 #include "core/window.h"
-#include "core/trace.h"
 #include "include/key_codes.h"
-#include "language/settings.h"
 #include "platform/beep.h"
 #include "platform/mouse.h"
 #include "platform/text_width.h"
 #include "platform/video.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 int16_t insert_mode = 0;
 
@@ -43,7 +42,9 @@ struct EditState {
 
 EditState state;
 
-void refuse() { platform::DosBeep(1000, 100); }
+void refuse() { platform::refusal_beep(); }
+
+void no_rows(int, int, int, int, int) {}
 
 bool is_tail(int i) { return i > 0 && i < state.width && state.cells[static_cast<size_t>(i)].empty(); }
 bool is_blank(int i) { return state.cells[static_cast<size_t>(i)] == " "; }
@@ -613,13 +614,27 @@ int get_screen_queue(Queue& queue, int cap, std::string& buffer, const std::stri
   return result;
 }
 
+void (*show_rows_hook)(int first_row, int first_item, int last_row, int last_item, int view_type) = no_rows;
+
+// The found entry highlighted: the window's rows from its first shown
+// entry to its last text row.
+void redraw_found_entry_rows() {
+  WindowRecord* w = current_window;
+  if (!w) return;
+  w->set(win_cursor_bar);
+  const int t = mode.load();
+  const int last_row = is_window_type(t) ? w->first_data_row + w->rows_shown - 1
+                                         : num_rows.load() - trailer_line_count.load() - 1;
+  show_rows_hook(w->first_data_row, w->first_shown, last_row, w->last_shown, t);
+}
+
 int edlin_function_call(const std::string& text) {
   TRACE_FUNC();
   if (current_popup_code.load() != 132) {
     refuse();
     return 0;
   }
-  const int found = set_win_element_proc(text, 0, 0, 0, mode.load(), 1);
+  const int found = set_win_element_proc_hook(text, 0, 0, 0, mode.load(), 1);
   if (found >= 0) redraw_found_entry_rows();
   else Say_time_confirm_cleanup("NO MATCH FOUND!", 1, 1);
   return found;

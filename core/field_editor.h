@@ -65,9 +65,14 @@ int get_screen_queue(Queue& queue, int cap, std::string& buffer, const std::stri
                      int fore, int back, const char* accepted, int row, int column, int keep_on_escape, int kind);
 
 // Find as you type (popup code 132): moves the current window's cursor to
-// the first entry whose name matches text; its index, or -1 after "NO MATCH
+// the first entry whose name matches text, marks the window so that the
+// rows highlight it and redraws the rows; its index, or -1 after "NO MATCH
 // FOUND!". With any other popup code it beeps and returns 0.
 int edlin_function_call(const std::string& text);
+void redraw_found_entry_rows();
+// The row drawing of the lists (show_rows), set by the frame at start-up;
+// until then nothing is drawn.
+extern void (*show_rows_hook)(int first_row, int first_item, int last_row, int last_item, int view_type);
 
 // The primitives on the field being edited (meaningful only while
 // edit_field_line runs).

@@ -6,15 +6,13 @@
 #include "core/mode_bits.h"
 #include "core/mouse_mapping.h"
 #include "core/timer_threads.h"
-#include "core/trace.h"
-#include "language/key_table.h"
-#include "language/settings.h"
-#include "organiser/alarms.h"
+#include "state/trace.h"
+#include "state/key_table.h"
+#include "state/settings.h"
 #include "platform/beep.h"
 #include "platform/keyboard.h"
 #include "platform/ports.h"
 #include "platform/result_codes.h"
-#include "tree/tree_workers.h"
 
 std::atomic<int16_t> key_slot{-1};
 platform::RamSem kbd_sem;
@@ -47,7 +45,7 @@ platform::Thread empty_thread_handle;
 bool gathering() { return mode_on(mb::show_all_mode) || mode_on(mb::grep_mode); }
 bool keys_to_slot() { return mode_on(mb::thread_popup_active) || mode_on(mb::disk_check_raw_keys); }
 
-void beep_refused() { platform::DosBeep(1000, 100); }
+void no_workers() {}
 
 // key_table entry of a key code; codes outside the table are unbound.
 int key_program(int code) { return code >= 0 && code < key_table_size ? key_table[code] : 0; }
@@ -112,6 +110,8 @@ void reader_exit(const ReaderState& s) {
 }
 
 }  // namespace
+
+void (*suspend_tree_workers_hook)() = no_workers;
 
 int16_t upcase_key(int16_t code) {
   if (upcase.load() && code >= 'a' && code <= 'z') return static_cast<int16_t>(code - 32);
@@ -337,7 +337,7 @@ int command() {
       result = raw ? mapped : key_program(mapped);
     }
     if (result == 0) {
-      beep_refused();
+      platform::refusal_beep();
       result = -1;
     }
   }
@@ -427,7 +427,7 @@ void VXCloseMouseKeyBoard() {
   TRACE_FUNC();
   date_thread_run.store(0);
   platform::DosSemWait(date_sem, close_wait_ms);
-  suspend_tree_workers();
+  suspend_tree_workers_hook();
   clock_thread_run.store(0);
   platform::DosSemWait(clock_sem, close_wait_ms);
   blanker_thread_run.store(0);

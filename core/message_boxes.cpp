@@ -2,30 +2,34 @@
 #include "core/message_boxes.h"
 
 #include <algorithm>
-#include <deque>
-#include <mutex>
 
 #include "core/clock_thread.h"
 #include "core/field_editor.h"
 #include "core/input.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "core/stub_message_boxes.h"
+#include "core/stand_in.h"
 #include "core/timer_threads.h"
-#include "core/trace.h"
+#include "state/trace.h"
 #include "include/key_codes.h"
 #include "include/window_types.h"
-#include "language/interpreter.h"
-#include "language/settings.h"
-#include "organiser/clock_display.h"
-#include "organiser/dates_reminder.h"
-#include "organiser/stub_file_list.h"
+#include "core/interpreter.h"
+#include "state/settings.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/mouse.h"
 #include "platform/text_width.h"
 #include "platform/video.h"
+
+platform::RamSem dates_popup_sem;
+
+namespace {
+void pause_for_a_tune() { platform::DosSleep(700); }
+void no_counter(int, int) {}
+}  // namespace
+void (*play_notify_tune_hook)() = pause_for_a_tune;
+void (*set_vx_counter_proc_hook)(int row, int column) = no_counter;
 
 std::atomic<int16_t> message_row{0};
 std::atomic<int16_t> message_column{0};
@@ -68,19 +72,14 @@ constexpr int counter_width = 17;
 std::unique_ptr<AreaBlock> say_box_area;
 std::unique_ptr<AreaBlock> special_box_area;
 
-// The record of shown texts, and the answers tests queue.
-std::mutex log_mutex;
-std::vector<std::string> log_lines;
-std::deque<int> answers;
-// Nested box calls (say inside say_time_cleanup and so on) are recorded once,
-// by the outermost operation.
+// Nested box calls (say inside say_time_cleanup and so on) are reported
+// once, by the outermost operation, to the probe of the tests.
 thread_local int box_depth = 0;
 
 struct Shown {
   Shown(const char* kind, const std::string& text) {
     if (box_depth++ == 0 && kind) {
-      std::lock_guard<std::mutex> lock(log_mutex);
-      log_lines.push_back(std::string(kind) + ": " + text);
+      if (Probe* p = probe.load()) p->shown(std::string(kind) + ": " + text);
     }
   }
   ~Shown() { --box_depth; }
@@ -89,18 +88,14 @@ struct Shown {
 };
 
 bool next_test_answer(int& answer) {
-  std::lock_guard<std::mutex> lock(log_mutex);
-  if (answers.empty()) return false;
-  answer = answers.front();
-  answers.pop_front();
-  return true;
+  Probe* p = probe.load();
+  return p && p->box_answer(answer);
 }
 
 int width_of(const std::string& s) { return platform::display_width(s); }
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
 std::string cut(const std::string& s, int n) { return platform::cut_to_width(s, std::max(n, 0)); }
 
-void refused_beep() { platform::DosBeep(1000, 100); }
 
 bool clock_thread_runs() { return clock_thread_run.load() != 0; }
 bool main_view_hidden() { return mode_on(mb::main_view_hidden); }
@@ -183,22 +178,6 @@ void say_box_impl(const std::string& text);
 void say_special_impl(int show, const std::string& text);
 
 }  // namespace
-
-void stub_push_answer(int answer) {
-  std::lock_guard<std::mutex> lock(log_mutex);
-  answers.push_back(answer);
-}
-
-std::vector<std::string> shown_messages() {
-  std::lock_guard<std::mutex> lock(log_mutex);
-  return log_lines;
-}
-
-void clear_shown_messages() {
-  std::lock_guard<std::mutex> lock(log_mutex);
-  log_lines.clear();
-  answers.clear();
-}
 
 int question_color() { return mono_flag.load() ? 15 : 14; }
 
@@ -339,7 +318,7 @@ int message_popup(int top, int left, int bottom, int right, const std::string& t
   saved_area = VXSaveScreenArea(top, left, bottom, right);
   window_frame(top, left, bottom, right, message_border_color.load(), message_back_color.load(), 1);
 
-  if (counter) set_vx_counter_proc(kind == MSG_PROGRESS ? bottom - 2 : bottom - 3, left + (right - left - 18) / 2);
+  if (counter) set_vx_counter_proc_hook(kind == MSG_PROGRESS ? bottom - 2 : bottom - 3, left + (right - left - 18) / 2);
 
   const int first_row = top + (titled ? 3 : 2);
   const bool record = mode_on(mb::file_function_running) && mode_on(mb::record_progress_box);
@@ -585,7 +564,7 @@ void say_middle(std::unique_ptr<AreaBlock>& saved_area, const std::string& text,
         counter_column = static_cast<int16_t>(counter_at);
         counter_shown = 1;
       } else {
-        set_vx_counter_proc(b.top + 2, counter_at);
+        set_vx_counter_proc_hook(b.top + 2, counter_at);
       }
     } else if (counter_ran) {
       counter_on = 0;
@@ -717,7 +696,7 @@ int ask_processing(int row, int column, int fore, int back, const std::string& t
     if (r == key::enter) return !field.empty() && (field[0] == 'Y' || field[0] == 'y') ? 1 : 0;
     if ((r == key::esc || r == key::f3) && escape_allowed) return 27;
     // A question that does not take Escape is asked again.
-    refused_beep();
+    platform::refusal_beep();
   }
 }
 
@@ -844,7 +823,7 @@ int notify(const std::string& text) {
     hide_cursor();
     if (!next_test_answer(key)) {
       key_slot = -1;
-      while (key_slot.load() == -1) play_notify_tune();
+      while (key_slot.load() == -1) play_notify_tune_hook();
       key = key_slot.exchange(-1);
     }
     platform::VioEndPopUp();

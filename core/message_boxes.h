@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/screen.h"
+#include "platform/threads.h"
 
 // Box kinds of message_popup; any other value gives the two-button box.
 inline constexpr int MSG_PROGRESS = 5;
@@ -146,7 +147,11 @@ int message_128(const std::string& kind, const std::string& program);
 // answers the key that ended it, 0 when no pop-up screen could be had.
 int notify(const std::string& text);
 
-// Every text handed to the operations above, in order, for tests and the
-// trace ("say: ...", "ask: ...", "timed: ..." and so on).
-std::vector<std::string> shown_messages();
-void clear_shown_messages();
+// Set while a dates reminder popup is shown; every box waits for it.
+extern platform::RamSem dates_popup_sem;
+// What the boxes reach of the organiser's clock display, set by the frame
+// at start-up: the tune a notification plays until a key comes
+// (play_notify_tune; until then a pause) and the placing and start of the
+// elapsed counter beside a box (set_vx_counter_proc; until then none).
+extern void (*play_notify_tune_hook)();
+extern void (*set_vx_counter_proc_hook)(int row, int column);

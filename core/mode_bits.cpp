@@ -1,6 +1,6 @@
 #include "core/mode_bits.h"
 
-#include "language/settings.h"
+#include "state/settings.h"
 
 namespace {
 ModeBits the_mode_bits{};

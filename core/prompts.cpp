@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <sstream>
 
@@ -9,20 +10,17 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/message_boxes.h"
+#include "core/screen_modes.h"
 #include "core/window.h"
-#include "core/trace.h"
 #include "core/window_colors.h"
-#include "filelist/stub_list_rows.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
-#include "organiser/stub_file_list.h"
-#include "organiser/stub_popups.h"
 #include "platform/beep.h"
 #include "platform/text_width.h"
-#include "tree/drives.h"
-#include "tree/tree_model.h"
+#include "state/current_path.h"
+#include "state/list_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 const char name_characters[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_+-=!@#$%^&*()[]{}?<>;':`~";
@@ -31,10 +29,23 @@ Queue missing_dir_queue = nullptr;
 Queue new_dir_queue = nullptr;
 std::string missing_dir_entry;
 std::string new_dir_entry;
+Queue* popup_queue = nullptr;
+Queue printer_history = nullptr;
+
+const char parm_queue_keys[] = "abcdefghijklm3456" "9BCDEFGMNOPRpqrstuvSTUVWXYyZ";
 
 namespace {
 
-void refuse() { platform::DosBeep(1000, 100); }
+Queue history_queues[sizeof parm_queue_keys - 1] = {};
+
+int no_popup(int, int, int, int, int, std::string&) { return 27; }
+int no_path(std::string&, int) { return 1; }
+int no_current(std::string&) { return -2; }
+int no_floppy(const char*) { return 1; }
+std::string no_entry(int, int) { return {}; }
+void no_messages() {}
+
+void refuse() { platform::refusal_beep(); }
 
 bool equal_ignoring_case(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -117,6 +128,18 @@ bool valid_entry(int index) { return index >= 0 && index < static_cast<int>(file
 
 }  // namespace
 
+int (*general_popup_proc_hook)(int code, int left, int top, int right, int bottom, std::string& buffer) = no_popup;
+int (*set_path_hook)(std::string& path, int report) = no_path;
+int (*get_path_hook)(std::string& buffer) = no_current;
+int (*IsFloppy_hook)(const char* path) = no_floppy;
+std::string (*tree_entry_path_hook)(int disk, int entry) = no_entry;
+void (*vx_clear_messages_hook)() = no_messages;
+
+Queue* history_queue(char key) {
+  const char* p = key ? std::strchr(parm_queue_keys, key) : nullptr;
+  return p ? &history_queues[p - parm_queue_keys] : nullptr;
+}
+
 int process_gen_popup_proc(int code, std::string& buffer, Queue& queue, int& status) {
   TRACE_FUNC();
   if (status == 27 || (buffer.empty() && status != history_popup_key)) {
@@ -124,7 +147,7 @@ int process_gen_popup_proc(int code, std::string& buffer, Queue& queue, int& sta
     status = 27;
   } else if (status == history_popup_key) {
     popup_queue = &queue;
-    const int r = general_popup_proc(code, 0, 0, 0, 0, buffer);
+    const int r = general_popup_proc_hook(code, 0, 0, 0, 0, buffer);
     if (r == LOOP_SELECTED && is_filespec_popup_code(code)) {
       status = 1;
     } else if (r == 27) {
@@ -169,7 +192,7 @@ int get_destination_req(const std::string& message, std::string& buffer, Queue& 
   }
 
   if (place.on_line()) {
-    if (!mode_on(mb::screen_framed)) vx_clear_messages();
+    if (!mode_on(mb::screen_framed)) vx_clear_messages_hook();
   } else {
     place.put_back();
   }
@@ -191,7 +214,7 @@ int change_dir(std::string& path) {
   std::string& entry = own_window ? missing_dir_entry : new_dir_entry;
   Queue& queue = own_window ? missing_dir_queue : new_dir_queue;
 
-  if (get_path(path) != 0) return -4;
+  if (get_path_hook(path) != 0) return -4;
 
   const int prompt_width = platform::display_width(prompt);
   PromptPlace place(true, prompt_width, 80, 74, entry_fore_color.load(), entry_back_color.load(),
@@ -203,7 +226,7 @@ int change_dir(std::string& path) {
                               accepted.c_str(), place.row, place.column, 0, code);
     process_gen_popup_proc(code, entry, queue, status);
   }
-  if (place.on_line()) vx_clear_messages();
+  if (place.on_line()) vx_clear_messages_hook();
   else place.put_back();
   if (status == 27) return 0;
 
@@ -219,16 +242,16 @@ int change_dir(std::string& path) {
   if (equal_ignoring_case(typed, path) || drive_of_path) return m == window_pc_mode ? 0 : 1;
 
   std::string target = typed;
-  if (set_path(target, 1) == 0) {
+  if (set_path_hook(target, 1) == 0) {
     path = target;
     return 1;
   }
   if (typed.find(':') != std::string::npos) return 0;
-  std::string full = tree_entry_path(cur_disk.load(), 0);
+  std::string full = tree_entry_path_hook(cur_disk.load(), 0);
   if (!full.empty() && full.back() == '\\' && !typed.empty() && typed[0] == '\\') full.pop_back();
   if (!full.empty() && full.back() != '\\' && (typed.empty() || typed[0] != '\\')) full += '\\';
   full += typed;
-  if (set_path(full, 1) == 0) {
+  if (set_path_hook(full, 1) == 0) {
     path = full;
     return 1;
   }
@@ -244,7 +267,7 @@ int edit_pc_name(int row, int entry_index) {
   int width = 79 - column;
   WindowPaint w;
   if (m == mf_mode) width = 21;
-  else if (IsFloppy(current_path.get()) == 0) width = 12;
+  else if (IsFloppy_hook(current_path.get().c_str()) == 0) width = 12;
   else if (is_list_window_type(m) && current_window_paint(w)) width = w.text_width - 8;
 
   FileListEntry& e = file_list[static_cast<size_t>(entry_index)];

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/queue.h"
-#include "language/settings.h"
+#include "state/settings.h"
 
 // Lower-case letters stay as typed while a path or program name is asked
 // for (the name typed is the real one).
@@ -56,6 +56,31 @@ extern std::string new_dir_entry;
 // list window), 8 the host disk name was typed, -4 the current directory
 // cannot be read.
 int change_dir(std::string& path);
+
+// The printer prompt's history.
+extern Queue printer_history;
+
+// The entry histories the parameter file keeps: the queue of a parameter-
+// file key (a b c ... Z), null for a key that has none; the keys in file
+// order.
+Queue* history_queue(char key);
+extern const char parm_queue_keys[];
+
+// The prompt history a history popup shows.
+extern Queue* popup_queue;
+
+// What the prompts reach above the toolkit, set by the frame at start-up:
+// the history popups (general_popup_proc), the drive services (set_path,
+// get_path, IsFloppy), the path of a tree entry (tree_entry_path) and the
+// clearing of the message line (vx_clear_messages). Until then a popup
+// answers Escape, no path can be made current or read, no drive is a
+// floppy, a tree entry has no path and the messages stay.
+extern int (*general_popup_proc_hook)(int code, int left, int top, int right, int bottom, std::string& buffer);
+extern int (*set_path_hook)(std::string& path, int report);
+extern int (*get_path_hook)(std::string& buffer);
+extern int (*IsFloppy_hook)(const char* path);
+extern std::string (*tree_entry_path_hook)(int disk, int entry);
+extern void (*vx_clear_messages_hook)();
 
 // In-place editors; each ends with Enter, Escape or F3.
 // The PC name of file-list entry index: 0 replaced, 27 cancelled, -1 empty.

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/message_boxes.h"
-#include "core/trace.h"
+#include "state/trace.h"
 
 Queue circular_queue_1 = nullptr;
 Queue circular_queue_2 = nullptr;

@@ -7,11 +7,11 @@
 #include "core/clock_thread.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "core/trace.h"
+#include "state/trace.h"
 #include "core/window_colors.h"
 #include "include/key_codes.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
 

@@ -2,22 +2,23 @@
 #include "core/screen_modes.h"
 
 #include "core/clock_thread.h"
-#include "core/first_time.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/start_up_state.h"
-#include "core/trace.h"
 #include "core/window_colors.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
-#include "organiser/popup_positions.h"
 #include "platform/beep.h"
 #include "platform/video.h"
-#include "tree/tree_panel.h"
+#include "state/program_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
+
+std::atomic<int16_t> wanted_rows{25};
 
 namespace {
+
+void no_positions() {}
 
 void set_resolution(platform::VioModeInfo& info, int rows) {
   switch (rows) {
@@ -42,6 +43,8 @@ void move_clock_row(std::atomic<int16_t>& row, int change) {
 }
 
 }  // namespace
+
+void (*reset_remembered_popup_positions_hook)() = no_positions;
 
 int reset_mode(int rows) {
   TRACE_FUNC();
@@ -68,11 +71,11 @@ int reset_mode(int rows) {
   // the screen).
   int rc = rows <= 0 ? platform::VIO_INVALID_PARMS : same ? 0 : platform::VioSetMode(info);
   if (rc != 0) {
-    platform::DosBeep(1000, 100);
+    platform::refusal_beep();
     say_time_cleanup(message_format(message_table[MSG_MONITOR_ROWS_FAILED], {rows}), 2000);
   } else {
     cell_height = static_cast<int16_t>(info.vres / rows);
-    if (rows != old_rows) reset_remembered_popup_positions();
+    if (rows != old_rows) reset_remembered_popup_positions_hook();
     num_rows = static_cast<int16_t>(rows);
     screen_columns = platform::SCREEN_COLUMNS;
     page_size = static_cast<int16_t>(display_mode.load() == display_tree

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/trace.h"
+#include "state/trace.h"
 
 namespace {
 std::string process_directory() {

@@ -1,16 +1,11 @@
 // Stand-in for the mouse mapping until it exists: no record means anything.
-#include <atomic>
+#include <string>
 
 #include "core/mouse_mapping.h"
-#include "core/stub_mouse_mapping.h"
-
-namespace {
-std::atomic<StubMouseMapping> mapping{nullptr};
-}
-
-void stub_set_mouse_mapping(StubMouseMapping m) { mapping.store(m); }
+#include "core/stand_in.h"
 
 int VXDoMouse(const InputRecord& record, int act) {
-  StubMouseMapping m = mapping.load();
-  return m ? m(record, act) : -1;
+  return stand_in("VXDoMouse " + std::to_string(record.code) + " " + std::to_string(record.row) + " " +
+                      std::to_string(record.column) + " " + std::to_string(act),
+                  -1);
 }

@@ -18,8 +18,15 @@ extern platform::RamSem blanker_sem;
 
 // The clock line is wanted.
 extern std::atomic<int16_t> clock_enabled;
+// Set while the alarm rings (the organiser's alarm clock sets it); the next
+// key only silences it.
+extern std::atomic<int16_t> alarm_beeping;
 // Seconds: start of the idle period; -1 starts the count again.
 extern std::atomic<int32_t> idle_start_time;
+
+// The close-down stops the tree's background workers through this (set by
+// the frame at start-up; until then there are none to stop).
+extern void (*suspend_tree_workers_hook)();
 
 void VXClockThread();
 void VXDateThread();

@@ -1,3 +1,6 @@
+// Window records: their defaults, the push and pop of set_window and
+// clear_window, the rows of the current window, and the demo tour. The
+// window loop itself is frame/window_loop.cpp.
 #include "core/window.h"
 
 #include <algorithm>
@@ -5,35 +8,17 @@
 #include <new>
 
 #include "core/clock_thread.h"
-#include "core/input.h"
+#include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/startup.h"
-#include "core/timer_threads.h"
-#include "core/trace.h"
 #include "core/window_colors.h"
-#include "filelist/stub_find.h"
-#include "filelist/stub_list_rows.h"
-#include "filelist/stub_list_window.h"
-#include "filelist/stub_view_box.h"
 #include "include/command_numbers.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
-#include "core/start_up_state.h"
-#include "language/install.h"
-#include "language/stub_navigation.h"
-#include "organiser/stub_file_list.h"
-#include "organiser/stub_popups.h"
 #include "platform/beep.h"
-#include "platform/mouse.h"
-#include "tree/drives.h"
-#include "tree/disk_stats.h"
-#include "tree/stub_tree_commands.h"
-#include "tree/tree_file.h"
-#include "tree/tree_model.h"
-#include "tree/tree_screen.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 WindowRecord* current_window = nullptr;
 WindowRecord* main_window = nullptr;
@@ -44,18 +29,11 @@ std::string demo_step_text;
 
 namespace {
 
-KeyProgramRunner key_program_runner = nullptr;
-
-int run_key_program(int offset, int window_type) {
-  return key_program_runner ? key_program_runner(offset, window_type, 1) : do_it(offset, window_type, 1);
-}
-
 constexpr int minimum_text_width = 43;
-// The pseudo command of a pending tree list after a disk check.
-constexpr int pending_tree_list_checked = 9999;
-// Window results of the destination commands edit_bad .. edit_copy.
-constexpr int first_destination_result = 116;
-constexpr int last_destination_result = 121;
+
+int no_window_loop(int, WindowRecord*, int, StatementRef) { return LOOP_QUIT; }
+void no_pointer_place(int) {}
+int no_element(const std::string&, int, int, int, int, int) { return -1; }
 
 void colors_from_set(WindowColors& c, int set) {
   struct Set {
@@ -80,147 +58,21 @@ void colors_from_set(WindowColors& c, int set) {
   c.hilite = s.f[7]->load();
 }
 
-bool is_popup_shown_by_engine(int code) {
-  return code == 150 || code == 151 || code == 152 || code == 171 || (code >= 189 && code <= 201) || code == 245 ||
-         code == 500 || code == 501;
-}
-
-bool is_gone_name(const std::string& name) {
-  return name == "*DELETED" || name == "*SDELETED" || name == "*RENAMED" || name == "*REMOVED";
-}
-
-void beep_refused() { platform::DosBeep(1000, 100); }
-
-// The list of a full-screen list redrawn in full.
-void full_list_redraw(WindowRecord* w) {
-  w->clear(win_full_redraw);
-  w->set(win_rows_changed);
-  w->set(win_redraw_header);
-  w->set(win_redraw_trailer);
-  w->set(win_redraw_rows);
-  show_files();
-}
-
-void tree_redraw(int window_type) {
-  tree_display(1, 1, 1, window_type);
-  update_disk_info(1);
-}
-
-// How a turn ends.
-enum class TurnEnd { next_turn, end_at_entry_type, end_with_next_type };
-
-TurnEnd turn_end(int t, int result, int loop_flag) {
-  if (result == LOOP_REDRAW) {
-    if (is_window_type(t)) return TurnEnd::end_at_entry_type;
-    return TurnEnd::next_turn;
-  }
-  if (t == special_edit_mode && result != LOOP_CONTINUE && result != LOOP_REFRESH && result != LOOP_RELAYOUT)
-    return TurnEnd::end_at_entry_type;
-  if (loop_flag == 0) return TurnEnd::end_at_entry_type;
-  if (t == tree_edit_mode &&
-      (result == LOOP_QUIT || result == LOOP_CLOSE || result == LOOP_TREE_LIST_DONE || result == LOOP_CLOSE_REDRAW ||
-       result == LOOP_CLOSE_REFRESH || result == LOOP_REFRESH || result == LOOP_RELAYOUT ||
-       (result >= first_destination_result && result <= last_destination_result)))
-    return TurnEnd::end_at_entry_type;
-  if (is_loop_exit_result(result)) return TurnEnd::end_with_next_type;
-  return TurnEnd::next_turn;
-}
-
-// The window type after a loop that ended with a loop-ending result.
-int next_window_type(int t, int result, int entry_mode) {
-  if (t == tree_edit_mode || t == special_edit_mode) return entry_mode;
-  int return_to = entry_mode;
-  if (result != LOOP_REFRESH && result != LOOP_RELAYOUT) {
-    return_to = previous_window_type.load();
-    previous_window_type.store(static_cast<int16_t>(t));
-  }
-  switch (result) {
-    case LOOP_TO_PC_LIST:
-    case LOOP_HOST_TO_PC_LIST: return pc_mode;
-    case LOOP_TO_TREE: return tree_mode;
-    case LOOP_TO_HOST_LIST_2:
-    case LOOP_TO_HOST_LIST: return mf_mode;
-    case LOOP_TOGGLE_VIEW:
-      if (is_file_list_type(t)) return tree_mode;
-      return mode_on(mb::host_mode) ? mf_mode : pc_mode;
-    default: return return_to;
-  }
-}
-
-// Runs a pending command; false when none was pending.
-bool run_pending_command(int t, int& result) {
-  const int command = mode_bits->pending_command.exchange(0);
-  if (command == 0) return false;
-  if (command == cmd_tree_list || command == pending_tree_list_checked || command == cmd_mf_popup) {
-    update_current_disk_info(0);
-    if (command == cmd_mf_popup) {
-      result = command_table[cmd_mf_popup](cmd_mf_popup, no_statement, file_no.load(), t);
-    } else if (display_mode.load() == display_tree) {
-      std::string path = tree_entry_path(cur_disk.load(), cur_dir.load());
-      if (check_os2_disk_drive(path, 1) == 0)
-        result = command_table[cmd_tree_list](pending_tree_list_checked, no_statement, file_no.load(), t);
-    }
-  } else if (is_popup_shown_by_engine(command)) {
-    result = case_display_list(command, no_statement, file_no.load(), t);
-  } else if (command > 0 && command < command_table_size) {
-    result = command_table[command](command, no_statement, file_no.load(), t);
-  }
-  return true;
-}
-
-// The entry of a window loop: the destination chooser's banner, or the
-// cursor placed and the list drawn.
-void loop_entry(int t, WindowRecord* w) {
-  if (t == tree_edit_mode) {
-    set_screen_color(tree_fore_color.load(), tree_back_color.load());
-    tree_edit_saved_cur_dir = cur_dir.load();
-    tree_edit_saved_cur_disk = cur_disk.load();
-    jump_cur_dir.store(-99);
-    jump_cur_disk.store(-99);
-    if (is_window_type(previous_window_type.load())) tree_cmd_stats();
-    set_vxtree_display(1, 0, 1, 59, 1, 99, 99);
-    VXClearClock();
-    std::unique_ptr<AreaBlock> frame;
-    MessageSetup(frame, 0, 0, 2, 79, 0, 1, 0);
-    put_screen(0, 1, 1, " MOVE CURSOR to desired DESTINATION PATH and hit <ENTER>  ", tree_fore_color.load(),
-               tree_back_color.load());
-    return;
-  }
-  if (is_tree_type(t)) return;
-  const int code = current_popup_code.load();
-  const bool find_popup = is_window_type(t) && (code == 194 || code == 200 || code == 198 || code == 245 ||
-                                                is_filespec_popup_code(code));
-  if (find_popup && !saved_find_text.empty()) {
-    command_table[cmd_find_save](cmd_find_save, no_statement, file_no.load(), t);
-    saved_find_text.clear();
-  } else if (!saved_element_name.empty()) {
-    set_win_element_proc(saved_element_name, saved_element_field, 0, 1, t, 1);
-  } else if (w) {
-    vx_find_move_proc(w, w->saved_item);
-  }
-  show_files();
-}
 
 int demo_message(int top, int left, int bottom, int right, const std::string& text) {
   return message_popup(top, left, bottom, right, text, 0, 0, 0, MSG_BUTTON_BAR, 0, 0, nullptr, 1);
 }
 
-// The hint of a demo step, shown at the first turn of the step's window.
-int demo_step_hint() {
-  if (clock_row.load() <= 3) {
-    clock_display.store(0);
-    VXClearClock();
-  }
-  const int n = num_rows.load();
-  return demo_message(n - 8, 2, n - 2, 78, demo_step_text) == 27 ? LOOP_QUIT : LOOP_CLOSE;
-}
 
 }  // namespace
 
+int (*vx_edit_hook)(int window_type, WindowRecord* w, int loop_flag, StatementRef statement) = no_window_loop;
+void (*vx_mouse_set_hook)(int window_type) = no_pointer_place;
+int (*set_win_element_proc_hook)(const std::string& name, int field, int fallback_item, int fallback_flag,
+                                 int window_type, int new_search) = no_element;
+
 int tree_edit_saved_cur_dir = 0;
 int tree_edit_saved_cur_disk = 0;
-
-void set_key_program_runner(KeyProgramRunner runner) { key_program_runner = runner; }
 
 void set_win_inits(WindowRecord* w, int cursor_row, int saved_item, int first_shown, int last_shown) {
   TRACE_FUNC();
@@ -322,177 +174,26 @@ void clear_window(int free_flag, int saved_popup_code, std::unique_ptr<ScreenBlo
   }
 }
 
-void window_selection(WindowRecord* w, int window_type, int loop_flag, int& result) {
-  TRACE_FUNC();
-  view_box_shown.store(false);
-  display_view_contents(file_no.load(), 0, 1, 0, window_type);
-  int r;
-  do {
-    r = vx_edit(window_type, w, loop_flag, no_statement);
-  } while (r == LOOP_REDRAW && !mode_on(mb::break_requested));
-  result = r;
-  free_showlines();
-  free_view_box_area();
-  reset_screen_color(0, window_type);
-}
-
-int vx_edit(int t, WindowRecord* w, int a, StatementRef statement) {
-  TRACE_FUNC();
-  static_cast<void>(statement);  // the statement that opened the window; key programs run on their own
-  const int entry_mode = mode.load();
-  int result = LOOP_CONTINUE;
-  mode.store(static_cast<int16_t>(t));
-  loop_entry(t, w);
-  clock_display.store(clock_enabled.load());
-  mode_set(mb::window_loop_active);
-
-  const bool full_screen_list = t == pc_mode || t == mf_mode;
-  for (;;) {
-    // A confirmed Break ends every window loop.
-    if (mode_on(mb::break_requested)) {
-      result = LOOP_QUIT;
-      mode.store(static_cast<int16_t>(entry_mode));
-      break;
-    }
-    hide_cursor();
-    if (!(mode_on(mb::jump_pending) && is_tree_type(t)) && mode_bits->pending_command.load() == 0) {
-      vx_mouse_set(t);
-      if (is_window_type(t) && w) set_win_trailer_detect(w);
-    }
-    if (quick_install.load()) {
-      quick_install.store(0);
-      result = case_display_list(201, no_statement, file_no.load(), t);
-    } else if (mode_on(mb::demo_mode)) {
-      result = mode_on(mb::demo_step_active) ? demo_step_hint() : vx_demo_current_proc();
-    } else {
-      if (t == tree_mode) {
-        if (mode_on(mb::view_redraw_request)) {
-          mode_clear(mb::view_redraw_request);
-          tree_redraw(t);
-        }
-        if (mode_on(mb::jump_offer_pending)) result = vx_jump_ask_proc(0, no_statement, file_no.load(), t);
-        if (mode_on(mb::jump_pending)) result = vx_jump(0, no_statement, file_no.load(), t);
-      }
-      if (full_screen_list && mode_on(mb::view_redraw_request) && w) {
-        mode_clear(mb::view_redraw_request);
-        full_list_redraw(w);
-      }
-      const bool key_wanted = !run_pending_command(t, result);
-      if (full_screen_list && w) {
-        if (w->has(win_redraw_header)) {
-          header(current_path.get(), t);
-          w->clear(win_redraw_header);
-        }
-        if (w->has(win_redraw_trailer)) {
-          trailer(t);
-          w->clear(win_redraw_trailer);
-        }
-        std::string path = current_path.get();
-        set_path(path, 0);
-      }
-      if (key_wanted) {
-        hide_cursor();
-        const int offset = command();
-        if (mode_on(mb::break_requested)) continue;
-        result = run_key_program(offset, t);
-      }
-      if (mode_on(mb::jump_offer_pending) && t != tree_edit_mode)
-        result = vx_jump_ask_proc(0, no_statement, file_no.load(), t);
-      if (is_tree_type(t) || full_screen_list) {
-        if (result == LOOP_CLOSE_REDRAW) result = LOOP_REDRAW;
-        if (result == LOOP_CLOSE_REFRESH) result = LOOP_REFRESH;
-      }
-    }
-
-    const TurnEnd end = turn_end(t, result, a);
-    if (end == TurnEnd::next_turn) {
-      if (result == LOOP_REDRAW) {
-        if (is_tree_type(t)) tree_redraw(t);
-        else if (full_screen_list && w) full_list_redraw(w);
-      }
-      continue;
-    }
-    mode.store(static_cast<int16_t>(end == TurnEnd::end_at_entry_type ? entry_mode
-                                                                       : next_window_type(t, result, entry_mode)));
-    break;
-  }
-  if (t == tree_mode) clean_up(0, 1, result);
-  return result;
-}
-
-int vx_special_processing(int command, int window_type, int item, StatementRef statement) {
-  TRACE_FUNC();
-  if (command == cmd_select_item || command < 0 || command >= command_table_size) return 0;
-  return command_table[command](command, statement, item, window_type);
-}
-
-int set_win_element_proc(const std::string& name, int field, int fallback_item, int fallback_flag, int window_type,
-                         int new_search) {
-  TRACE_FUNC();
-  static_cast<void>(window_type);
-  WindowRecord* w = current_window;
-  if (!w) return -1;
-  int index = -1;
-  if (w->has(win_find_by_text)) {
-    index = vx_find_search_string_proc(w, name, file_no.load());
-  } else if (!is_gone_name(name)) {
-    index = find_next_name(name, field, w->item_count, file_no.load(), new_search);
-    if (index < 0) {
-      std::string upper = name;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      index = find_next_name(upper, field, w->item_count, file_no.load(), new_search);
-    }
-  }
-  if (index >= 0) {
-    vx_find_move_proc(w, index);
-    return index;
-  }
-  if (!fallback_flag) return -1;
-  index = std::max(0, std::min(fallback_item, w->item_count - 1));
-  vx_find_move_proc(w, index);
-  return index;
-}
-
 std::string* window_row_text(int n) {
   WindowRecord* w = current_window;
   if (!w || !w->items || n < 0 || n >= static_cast<int>(w->items->size())) return nullptr;
   return &(*w->items)[static_cast<size_t>(n)];
 }
 
-std::vector<int>* vx_mouse_set_trace = nullptr;
-
-void vx_mouse_set(int t) {
-  TRACE_FUNC();
-  if (vx_mouse_set_trace) vx_mouse_set_trace->push_back(t);
-  if (mouseenabled.load() != 1 || !mouseasciimode.load()) return;
-  if (!mode_on(mb::key_from_mouse)) {
-    int row = 0;
-    int column = 0;
-    if (is_tree_type(t)) {
-      row = cur_dir.load() - v_off.load() + 4;
-      column = tree_name_end_column() - h_off.load();
-    } else {
-      WindowRecord* w = current_window;
-      const int first = is_window_type(t) && w ? w->first_data_row : 3;
-      row = first + (w ? w->cursor_row : 0);
-      if (!is_window_type(t)) {
-        column = screen_columns.load() / 2;
-      } else if (is_list_window_type(t) && !file_list.empty()) {
-        column = w->first_text_column + list_item_name_width(file_no.load());
-      } else {
-        column = w ? w->first_text_column - 1 : 0;
-      }
-    }
-    platform::MouSetPtrPos({static_cast<int16_t>(row), static_cast<int16_t>(column)});
+// The hint of a demo step, shown at the first turn of the step's window.
+int demo_step_hint() {
+  if (clock_row.load() <= 3) {
+    clock_display.store(0);
+    VXClearClock();
   }
-  platform::MouDrawPtr();
-  mode_clear(mb::key_from_mouse);
+  const int n = num_rows.load();
+  return demo_message(n - 8, 2, n - 2, 78, demo_step_text) == 27 ? LOOP_QUIT : LOOP_CLOSE;
 }
 
-int vx_demo_current_proc() {
+int vx_demo_current_proc(int, StatementRef, int, int) {
   TRACE_FUNC();
   if (!is_full_screen_type(mode.load())) {
-    beep_refused();
+    platform::refusal_beep();
     say_time_cleanup("DEMO can only be run from a FULL SCREEN MODE!!!\n\nClose any open FOLDRIX windows and try again.",
                      3000);
     return LOOP_CONTINUE;
@@ -529,10 +230,10 @@ int vx_demo_current_proc() {
     demo_step_text = s.hint;
     if (s.code == 0) {
       result = demo_message(n - 9, 10, n - 2, 70, demo_step_text) == 27 ? LOOP_QUIT : LOOP_CONTINUE;
-    } else if (s.code == cmd_tree_list) {
-      result = command_table[cmd_tree_list](cmd_tree_list, no_statement, 0, tree_mode);
     } else {
-      result = case_display_list(s.code, no_statement, 0, tree_mode);
+      // A popup code of 150..245 is the number of its display command, so
+      // the table reaches the popup engine as it does the tree list.
+      result = command_table[static_cast<size_t>(s.code)](s.code, no_statement, 0, tree_mode);
     }
     if (result == LOOP_QUIT || mode_on(mb::break_requested)) break;
   }

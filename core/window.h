@@ -1,7 +1,7 @@
 #pragma once
-// Window records and the window loop. Every screen and window runs in
-// vx_edit; windows nest strictly: set_window pushes a record (saving the
-// screen, mode, the popup code, file_no and current_window) and
+// Window records. Every screen and window runs in the window loop vx_edit
+// (frame/window_loop.h); windows nest strictly: set_window pushes a record
+// (saving the screen, mode, the popup code, file_no and current_window) and
 // clear_window pops it, so current_window always names the innermost.
 #include <cstdint>
 #include <memory>
@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "core/screen.h"
-#include "language/interpreter.h"
-
+#include "core/interpreter.h"
 
 // The flag word of a window record.
 enum WindowFlag : uint16_t {
@@ -122,23 +121,24 @@ int set_window(int& saved_popup_code, std::unique_ptr<ScreenBlock>& saved_screen
 void clear_window(int free_flag, int saved_popup_code, std::unique_ptr<ScreenBlock>& saved_screen,
                   WindowRecord* saved_record, int saved_window_type);
 
-void window_selection(WindowRecord* w, int window_type, int loop_flag, int& result);
-// The window loop; answers its last result.
-int vx_edit(int window_type, WindowRecord* w, int loop_flag, StatementRef statement);
-int vx_special_processing(int command, int window_type, int item, StatementRef statement);
-// The element's index, or -1.
-int set_win_element_proc(const std::string& name, int field, int fallback_item, int fallback_flag, int window_type,
-                         int new_search);
 // The text of row n of the current window (a popup's rows), or none.
 std::string* window_row_text(int n);
-void vx_mouse_set(int window_type);
-// Tests: when set, each vx_mouse_set call appends its window type.
-extern std::vector<int>* vx_mouse_set_trace;
-int vx_demo_current_proc();
+
+// The window loop's entries for the layers below the frame, set by the
+// frame at start-up to vx_edit, vx_mouse_set and set_win_element_proc
+// (frame/window_loop.h); until then a loop answers LOOP_QUIT, the pointer
+// stays and no element is found.
+extern int (*vx_edit_hook)(int window_type, WindowRecord* w, int loop_flag, StatementRef statement);
+extern void (*vx_mouse_set_hook)(int window_type);
+extern int (*set_win_element_proc_hook)(const std::string& name, int field, int fallback_item, int fallback_flag,
+                                        int window_type, int new_search);
+
+// The demo tour (command 241): only from a full-screen type, else a beep
+// and a notice; answers the last step's result. The window loop shows the
+// hint of the step it runs with demo_step_hint: LOOP_CLOSE, or LOOP_QUIT
+// after Escape.
+int vx_demo_current_proc(int command, StatementRef statement, int item, int window_type);
+int demo_step_hint();
+
 // file_no = 0 and the current window's first-shown item and saved item 0.
 void reset_file_postion();
-
-// The key-program runner of the window loop: do_it, unless a test puts its
-// own in (nullptr puts do_it back).
-using KeyProgramRunner = int (*)(int offset, int window_type, int run_flag);
-void set_key_program_runner(KeyProgramRunner runner);

@@ -1,30 +1,30 @@
-// Stand-ins for the file-list entry operations (see the header).
-#include "filelist/stub_file_list.h"
+// Stand-in for the file-list model and loader until it exists: a load
+// answers what a test scripts (0 otherwise) and reads nothing; the entry
+// operations are only reported.
+#include <string>
 
-#include <mutex>
+#include "core/stand_in.h"
+#include "filelist/file_list.h"
 
 namespace {
-std::mutex calls_mutex;
-std::vector<std::string> calls;
+std::string n(int v) { return " " + std::to_string(v); }
 }  // namespace
 
-void clear_memory_item(int n, int) {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.push_back("clear " + std::to_string(n));
+int get_files_list(int sort, int interactive, int reset, int forget_position, int view_type, int walk_position) {
+  return stand_in("get_files_list" + n(sort) + n(interactive) + n(reset) + n(forget_position) + n(view_type) +
+                  n(walk_position));
 }
 
-int set_pc_structure(const platform::FileFindBuf& record, int n) {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.push_back("fill " + std::to_string(n) + " " + record.name + " " + std::to_string(record.size));
-  return 0;
+void clear_memory() {
+  stand_in("clear_memory");
+  file_list.clear();
 }
 
-std::vector<std::string> stub_file_list_calls() {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  return calls;
+void clear_memory_item(int item, int) { stand_in("clear_memory_item" + n(item)); }
+
+int set_pc_structure(const platform::FileFindBuf& record, int item) {
+  return stand_in("set_pc_structure" + n(item) + " " + record.name + " " + std::to_string(record.size));
 }
 
-void stub_clear_file_list_calls() {
-  std::lock_guard<std::mutex> lock(calls_mutex);
-  calls.clear();
-}
+void store_current_dir_filespec() {}
+void set_list_filespecs(const std::string&) {}

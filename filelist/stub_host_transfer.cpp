@@ -1,4 +1,4 @@
 // Stand-in for the host transfer defaults until they exist: no texts are set.
-#include "filelist/stub_host_transfer.h"
+#include "filelist/host_transfer.h"
 
 void commun_defaults() {}

@@ -1,4 +1,6 @@
 // The command table: the handler of every command number.
+#include "language/command_table.h"
+
 #include "include/loop_results.h"
 #include "language/command_handlers.h"
 
@@ -125,7 +127,10 @@ static_assert(every_number_has_one_handler());
 
 }  // namespace
 
-constinit std::array<CommandHandler, command_table_size> command_table = make_command_table();
+void install_command_table() {
+  static constexpr std::array<CommandHandler, command_table_size> table = make_command_table();
+  command_table = table;
+}
 
 // Commands that need nothing done (the numbers of no effect).
 int dummy_case(int, StatementRef, int, int) { return LOOP_CONTINUE; }

@@ -1,7 +1,7 @@
 // The extension translation table.
 #include "language/ext_translation.h"
 
-#include "core/trace.h"
+#include "state/trace.h"
 
 std::array<ExtTranslation, ext_translation_capacity> ext_translation_table;
 int16_t ext_translation_count = 0;

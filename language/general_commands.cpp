@@ -18,19 +18,26 @@
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
 #include "core/window.h"
-#include "core/trace.h"
-#include "filelist/stub_host_files.h"
-#include "filelist/stub_list_window.h"
+#include "state/trace.h"
+#include "filelist/item_paths.h"
+#include "filelist/upload_download.h"
+#include "filelist/file_list.h"
+#include "filelist/list_rows.h"
+#include "filelist/list_window.h"
+#include "filelist/show_all.h"
+#include "filelist/sort_find.h"
 #include "include/command_numbers.h"
 #include "include/loop_results.h"
 #include "language/command_handlers.h"
 #include "language/ext_translation.h"
 #include "language/parm_file.h"
-#include "language/settings.h"
-#include "organiser/stub_organiser_tools.h"
+#include "state/settings.h"
+#include "organiser/auto_workers.h"
+#include "organiser/clock_display.h"
+#include "organiser/task_list.h"
 #include "platform/beep.h"
 #include "platform/text_width.h"
-#include "core/startup.h"
+#include "state/program_state.h"
 #include "organiser/clock_display.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
@@ -118,8 +125,6 @@ std::string argument_text(const std::vector<int>& arguments, size_t n, int item)
   return n < arguments.size() ? eval_string(arguments[n], item) : std::string();
 }
 
-void refusal_beep() { platform::DosBeep(1000, 100); }
-
 void save_clock_words() {
   TRACE_FUNC();
   clock_display_save = clock_display.load();
@@ -191,14 +196,14 @@ int switch_mode(int, StatementRef statement, int, int window_type) {
   const int wanted = argument_number(args, 0);
   int result = LOOP_CONTINUE;
   if (mode_on(mb::show_all_mode)) {
-    refusal_beep();
+    platform::refusal_beep();
   } else if (mode_on(mb::host_mode)) {
     if (wanted == 0) {
       result = LOOP_TOGGLE_VIEW;
     } else if (wanted == 1 || wanted == 2) {
       result = LOOP_HOST_TO_PC_LIST;
     } else {
-      refusal_beep();
+      platform::refusal_beep();
     }
   } else if (wanted == 0) {
     result = LOOP_TOGGLE_VIEW;
@@ -210,7 +215,7 @@ int switch_mode(int, StatementRef statement, int, int window_type) {
     ask_new_mf_list = 0;
     result = LOOP_TO_HOST_LIST_2;
   } else {
-    refusal_beep();
+    platform::refusal_beep();
   }
 
   if (result == LOOP_TOGGLE_VIEW) {
@@ -229,7 +234,7 @@ int switch_mode(int, StatementRef statement, int, int window_type) {
 int vxtree_display_proc(int, StatementRef statement, int, int) {
   TRACE_FUNC();
   if (mode.load() == tree_mode) {
-    refusal_beep();
+    platform::refusal_beep();
     clear_header_trailer_redraw();
     return LOOP_CONTINUE;
   }
@@ -241,7 +246,7 @@ int vxtree_display_proc(int, StatementRef statement, int, int) {
 int vx_display_proc(int, StatementRef statement, int, int) {
   TRACE_FUNC();
   if (mode.load() != tree_mode) {
-    refusal_beep();
+    platform::refusal_beep();
     return LOOP_CONTINUE;
   }
   clean_up(0, 1, 0);
@@ -367,7 +372,7 @@ int case_trans_ext(int, StatementRef statement, int item, int) {
   const std::vector<int> args = statement_arguments(statement);
   std::optional<int> binary;
   if (args.size() > 2) binary = argument_number(args, 2);
-  if (!add_ext_translation(argument_text(args, 0, item), argument_text(args, 1, item), binary)) refusal_beep();
+  if (!add_ext_translation(argument_text(args, 0, item), argument_text(args, 1, item), binary)) platform::refusal_beep();
   return LOOP_CONTINUE;
 }
 
@@ -376,7 +381,7 @@ int case_window_function_stat(int, StatementRef, int, int window_type) {
   row_time_switch = row_time_switch.load() == 0 ? 1 : 0;
   WindowRecord& w = *current_window;
   if (!(w.flags & win_list_items)) {
-    refusal_beep();
+    platform::refusal_beep();
     return LOOP_CONTINUE;
   }
   w.flags |= win_redraw_header | win_redraw_rows;

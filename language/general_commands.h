@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "language/interpreter.h"
+#include "core/interpreter.h"
 
 // The expression offsets of a statement's arguments, in order; a statement
 // without arguments (or no statement) has none.
@@ -17,9 +17,6 @@ std::vector<int> statement_arguments(StatementRef statement);
 int16_t argument_number(const std::vector<int>& arguments, size_t n);
 // The n-th argument evaluated as a text, "" when there is none.
 std::string argument_text(const std::vector<int>& arguments, size_t n, int item);
-
-// The beep of a command that means nothing where it is used.
-void refusal_beep();
 
 // The mode change of the screen-mode choice: runs mode_xx and, unless it
 // was refused, keeps the tree cursor visible and clears the screen.

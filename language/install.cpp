@@ -8,13 +8,13 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/trace.h"
+#include "state/trace.h"
 #include "include/setting_ids.h"
 #include "language/install_files.h"
 #include "language/parm_file.h"
 #include "language/profile_writer.h"
-#include "language/setting_access.h"
-#include "language/settings_store.h"
+#include "state/setting_access.h"
+#include "state/settings_store.h"
 #include "core/prompts.h"
 #include "tree/drives.h"
 #include "platform/beep.h"
@@ -22,7 +22,6 @@
 #include "platform/paths.h"
 
 int16_t auto_setup_done = 0;
-std::atomic<int16_t> quick_install{0};
 TextSetting new_pro_file_name;
 std::string install_source_directory;
 

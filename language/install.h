@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <string>
 
-#include "core/start_up_state.h"
-#include "language/settings.h"
+#include "state/program_state.h"
+#include "state/settings.h"
 
 // Set when the dialogue starts, so that it runs at most once per run.
 extern int16_t auto_setup_done;
-// quick_install (core/start_up_state.h) holds the answer to the
+// quick_install (state/program_state.h) holds the answer to the
 // quick-install question: ask nothing more and time the messages.
 // The installation directory followed by FOLDRIX.PRO, for the profile writer.
 extern TextSetting new_pro_file_name;
 // The profile documentation and the installation text are
-// profile_doc_file_name and install_doc_file_name (language/settings_store.h).
+// profile_doc_file_name and install_doc_file_name (state/settings_store.h).
 
 // Where the product files are copied from; empty: beside this program (and
 // its ../share/foldrix). Tests point it elsewhere.

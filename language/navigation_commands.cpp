@@ -6,31 +6,39 @@
 #include <cstdlib>
 
 #include "core/clock_thread.h"
-#include "core/current_path.h"
+#include "state/current_path.h"
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/prompts.h"
 #include "core/screen.h"
 #include "core/window.h"
-#include "core/trace.h"
-#include "filelist/stub_host_files.h"
-#include "filelist/stub_list_window.h"
-#include "filelist/stub_view_box.h"
+#include "state/trace.h"
+#include "filelist/item_paths.h"
+#include "filelist/upload_download.h"
+#include "filelist/file_list.h"
+#include "filelist/list_rows.h"
+#include "filelist/list_window.h"
+#include "filelist/show_all.h"
+#include "filelist/sort_find.h"
+#include "filelist/view_box.h"
 #include "include/command_numbers.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "language/command_handlers.h"
 #include "language/general_commands.h"
 #include "language/parm_file.h"
-#include "language/settings.h"
-#include "language/settings_store.h"
+#include "state/settings.h"
+#include "state/settings_store.h"
 #include "organiser/launch.h"
-#include "organiser/stub_organiser_tools.h"
+#include "organiser/auto_workers.h"
+#include "organiser/clock_display.h"
+#include "organiser/task_list.h"
+#include "platform/beep.h"
 #include "platform/process.h"
 #include "platform/threads.h"
 #include "tree/drives.h"
-#include "tree/stub_destination.h"
+#include "tree/destination.h"
 #include "tree/disk_stats.h"
 #include "tree/tree_screen.h"
 #include "tree/tree_cursor.h"
@@ -120,7 +128,7 @@ int tcase_move_down(int command, StatementRef statement, int, int window_type) {
   if (!is_tree_type(window_type)) {
     function_down(n, window_type);
   } else if (n == 0) {
-    refusal_beep();
+    platform::refusal_beep();
   } else if (tree_step(n > 0 ? key::down : key::up, n > 0 ? n : -n) == 0 && window_type == tree_mode) {
     tree_dir_change_pending = 1;
   }
@@ -130,16 +138,16 @@ int tcase_move_down(int command, StatementRef statement, int, int window_type) {
 int tcase_move_right(int, StatementRef statement, int, int window_type) {
   TRACE_FUNC();
   if (!is_tree_type(window_type)) {
-    refusal_beep();
+    platform::refusal_beep();
     return LOOP_CONTINUE;
   }
   const int n = argument_number(statement_arguments(statement), 0);
   if (n == 0) {
-    refusal_beep();
+    platform::refusal_beep();
   } else {
     tree_step(n > 0 ? key::right : key::left, n > 0 ? n : -n);
   }
-  vx_mouse_set(window_type);
+  vx_mouse_set_hook(window_type);
   update_disk_info(1);
   display_disk_stat_box_dirs();
   if (window_type == tree_mode) tree_dir_change_pending = 1;
@@ -159,7 +167,7 @@ int tcase_viewbox_page(int command, StatementRef, int, int) {
   }
   const bool backward = key == 1 || key == key::home || key == key::up;
   const ViewerLineBuffer& v = viewer_line_buffer;
-  if (backward ? v.first_shown == 0 : v.end_shown == v.end_line + 1) refusal_beep();
+  if (backward ? v.first_shown == 0 : v.end_shown == v.end_line + 1) platform::refusal_beep();
   display_view_contents(file_no.load(), key, 0, 0, mode.load());
   return LOOP_CONTINUE;
 }
@@ -192,7 +200,7 @@ int tcase_before_after(int, StatementRef, int, int window_type) {
 int tcase_switch_percent(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
   if (window_type != tree_mode) {
-    refusal_beep();
+    platform::refusal_beep();
     return LOOP_CONTINUE;
   }
   tree_percent = tree_percent.load() == 0 ? 1 : 0;
@@ -203,7 +211,7 @@ int tcase_switch_percent(int, StatementRef, int, int window_type) {
 int tcase_sort_order(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
   if (window_type == tree_edit_mode) {
-    refusal_beep();
+    platform::refusal_beep();
     return LOOP_CONTINUE;
   }
   const bool allowed = is_full_screen_type(window_type) || (is_window_type(window_type) && current_window->item_count >= 1);
@@ -223,7 +231,7 @@ int tcase_get_mf_file(int, StatementRef, int, int) {
 int tcase_mf_popup(int command, StatementRef statement, int item, int window_type) {
   TRACE_FUNC();
   if (current_popup_code.load() == cmd_mf_popup || mode.load() == mf_mode) {
-    refusal_beep();
+    platform::refusal_beep();
     say_time_cleanup(std::string("MAIN FRAME LIST") + " POPUP is already DISPLAYED!", 750);
     return LOOP_CONTINUE;
   }
@@ -279,7 +287,7 @@ int tcase_zip(int, StatementRef, int, int window_type) {
       Say_time_confirm_cleanup(zip_notice, 2, 1);
     }
   } else {
-    refusal_beep();
+    platform::refusal_beep();
   }
   upcase = saved_upcase;
   output_file_writing = saved_writing;
@@ -320,7 +328,7 @@ int tcase_misc(int command, StatementRef statement, int item, int window_type) {
       tree_auto_backup_thread();
       break;
     case cmd_beep:
-      refusal_beep();
+      platform::refusal_beep();
       break;
     case cmd_header:
       header(current_path.get(), window_type);

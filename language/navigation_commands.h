@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "language/interpreter.h"
+#include "core/interpreter.h"
 
 // The directory a jump goes to, and its name (set by the tree list
 // command, the tree editor and the destination choice).

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/trace.h"
+#include "state/trace.h"
 #include "include/key_codes.h"
 #include "include/setting_ids.h"
-#include "language/setting_access.h"
-#include "language/setting_defaults.h"
+#include "state/setting_access.h"
+#include "state/setting_defaults.h"
 #include "core/clock_thread.h"
 #include "platform/text_width.h"
 

@@ -9,20 +9,18 @@
 #include <vector>
 
 #include "core/message_boxes.h"
-#include "core/trace.h"
-#include "filelist/sort_keys.h"
-#include "language/settings.h"
+#include "core/prompts.h"
+#include "state/trace.h"
+#include "filelist/sort_find.h"
+#include "state/settings.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
-
-const char parm_queue_keys[] = "abcdefghijklm3456" "9BCDEFGMNOPRpqrstuvSTUVWXYyZ";
 
 int prm_loaded = 0;
 
 namespace {
 
 constexpr int list_limit = 20000;  // the tag and backup lists
-Queue queues[sizeof parm_queue_keys - 1] = {};
 
 int index_of(char key) {
   const char* p = key ? std::strchr(parm_queue_keys, key) : nullptr;
@@ -63,11 +61,6 @@ void load_values(Queue& q, const std::vector<std::string>& values, int cap) {
 
 }  // namespace
 
-Queue* history_queue(char key) {
-  int i = index_of(key);
-  return i < 0 ? nullptr : &queues[i];
-}
-
 int parm_load(const std::string& path) {
   TRACE_FUNC();
   std::string host = platform::host_path(path);
@@ -82,7 +75,7 @@ int parm_load(const std::string& path) {
     return 0;
   }
   prm_loaded = 1;
-  std::vector<std::vector<std::string>> values(sizeof parm_queue_keys - 1);
+  std::vector<std::vector<std::string>> values(std::strlen(parm_queue_keys));
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -100,7 +93,7 @@ int parm_load(const std::string& path) {
     }
   }
   for (size_t i = 0; i < values.size(); ++i) {
-    if (!values[i].empty()) load_values(queues[i], values[i], limit_of(parm_queue_keys[i]));
+    if (!values[i].empty()) load_values(*history_queue(parm_queue_keys[i]), values[i], limit_of(parm_queue_keys[i]));
   }
   return 0;
 }
@@ -115,9 +108,9 @@ int parm_store(const std::string& path) {
     out += value;
     out += '\n';
   };
-  for (size_t i = 0; i + 1 < sizeof parm_queue_keys; ++i) {
-    if (!queues[i]) continue;
-    for (QueueNode* n = queues[i]->head; n; n = n->next) add_line(parm_queue_keys[i], q_text(n));
+  for (const char* key = parm_queue_keys; *key; ++key) {
+    const Queue q = *history_queue(*key);
+    for (QueueNode* n = q ? q->head : nullptr; n; n = n->next) add_line(*key, q_text(n));
   }
   add_line('7', sort_key_text);
   add_line('8', std::string(1, static_cast<char>(sort_dir.load())));

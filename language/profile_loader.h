@@ -1,6 +1,13 @@
 #pragma once
-// Finding the product files and running the profile compiler FOLXPRO.
+// Loading the compiled profile: finding the product files and running the
+// profile compiler FOLXPRO.
 #include <string>
+
+// Loads the compiled profile, compiling it first with FOLXPRO when it is
+// missing, back-level or damaged. 0 loaded; 1 no compiled profile and no
+// text profile to compile (or the compile produced none); -1 unusable
+// (back-level or damaged and not replaced).
+int get_keys(const std::string& profile_name);
 
 // The file a product file name stands for: the host path itself when it
 // exists, else a name in the same directory that differs only in case,

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/trace.h"
+#include "state/trace.h"
 #include "language/profile_writer.h"
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The clock display's organiser side: the once-a-second checks, the big
-// clock, the notification tune, the elapsed counter's placement and the
-// clock colours.
+// clock, the notification tune, the note player, the elapsed counter's
+// placement and the clock colours.
+#include <string>
 
 // The checks the clock thread runs once a second, in this order.
 void check_alarm_proc();
@@ -12,6 +13,8 @@ void check_auto_proc();
 void vx_display_big_clock();
 // The tune notify plays until a key comes.
 void play_notify_tune();
+// Plays a note text; returns when the last note has ended.
+void play_notes_proc(const std::string& notes);
 // Places and starts the elapsed counter.
 void set_vx_counter_proc(int row, int column);
 // Clock colours of the list screens and of the tree screen; 99 stands for

@@ -7,23 +7,23 @@
 #include <cstdlib>
 #include <functional>
 
+#include "core/clock_thread.h"
+#include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/input.h"
-#include "core/trace.h"
-#include "language/settings.h"
-#include "platform/beep.h"
-#include "core/clock_thread.h"
-#include "organiser/stub_file_list.h"
 #include "core/screen.h"
 #include "core/screen_modes.h"
-#include "organiser/stub_viewer.h"
+#include "include/file_functions.h"
+#include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
+#include "state/list_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 namespace {
 
@@ -59,11 +59,6 @@ std::string first_word(const std::string& line) {
   return w.empty() ? std::string() : w[0];
 }
 
-void beep() { platform::DosBeep(1000, 100); }
-
-bool is_gone_name(const std::string& s) {
-  return s == "*DELETED" || s == "*SDELETED" || s == "*RENAMED" || s == "*REMOVED";
-}
 
 std::string directory_of(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -118,6 +113,17 @@ platform::ChildOptions with_terminal(const std::string& cwd = {}) {
 }
 
 }  // namespace
+
+namespace {
+int no_name(int, std::string& buffer, int) {
+  buffer.clear();
+  return 0;
+}
+int no_viewer(const std::string&) { return 0; }
+}  // namespace
+
+int (*setup_filename_hook)(int n, std::string& buffer, int with_path) = no_name;
+int (*foldrix_viewer_hook)(const std::string& name) = no_viewer;
 
 std::string host_file(const std::string& name) { return is_drive_path(name) ? platform::host_path(name) : name; }
 
@@ -239,7 +245,7 @@ int view(const std::string& file) {
     return -1;
   }
   check_proc(1, 0, 1, "", 1);
-  foldrix_viewer(file);
+  foldrix_viewer_hook(file);
   check_error(0, "", "", 1, PAUSE_NONE, 1, 1, 0, 0);
   mode.store(saved_mode);
   return 0;
@@ -276,10 +282,10 @@ int execute_proc(int item, std::string& buffer, int window_type) {
                    file_list[static_cast<size_t>(current)].name != "*DELETED" &&
                    file_list[static_cast<size_t>(current)].name != "*SDELETED");
   if (!eligible || item < 0 || item >= count) {
-    beep();
+    platform::refusal_beep();
   } else {
     std::string full;
-    setup_filename(item, full, 1);
+    setup_filename_hook(item, full, 1);
     std::string path = host_file(full);
     // Never a bare name: that would be searched along PATH.
     if (path.find('/') == std::string::npos) path = "./" + path;
@@ -288,7 +294,7 @@ int execute_proc(int item, std::string& buffer, int window_type) {
     bool program = ext == "EXE" || ext == "COM";
     bool gone = is_gone_name(file_list[static_cast<size_t>(item)].name);
     if (gone || (!script && !program && !is_executable_file(path))) {
-      beep();
+      platform::refusal_beep();
       say_time_cleanup("Can't EXECUTE a non_executable File!!", 1000);
     } else {
       std::vector<std::string> argv = script ? std::vector<std::string>{"/bin/sh", path}
@@ -329,7 +335,7 @@ int check_deleted_renamed_proc(int command, int item) {
   } else {
     return 0;
   }
-  beep();
+  platform::refusal_beep();
   // toggle_mark, and the toggles past the end of the name table, only beep.
   if (command < 0 || command >= file_function_count) return -1;
   std::string message = text;

@@ -64,3 +64,9 @@ std::vector<std::string> fallback_editor();
 std::string find_product_file(const std::string& name);
 // A program's Linux path for a name in the program's drive form.
 std::string host_file(const std::string& name);
+
+// What the launchers reach of the file lists, set by the frame at start-up
+// (until then an item has no name and nothing is shown): the full name of
+// list item n (setup_filename) and the internal viewer (foldrix_viewer).
+extern int (*setup_filename_hook)(int n, std::string& buffer, int with_path);
+extern int (*foldrix_viewer_hook)(const std::string& name);

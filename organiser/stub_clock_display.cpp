@@ -1,12 +1,13 @@
 // Stand-in for the clock display's organiser side until it exists: the
 // checks and the big clock do nothing, the notification tune only lasts
-// its time; the counter placement and the clock colours do what the clock
-// line needs.
+// its time, a note text is only reported; the counter placement and the
+// clock colours do what the clock line needs.
 #include "organiser/clock_display.h"
 
 #include "core/clock_thread.h"
-#include "language/settings.h"
+#include "core/stand_in.h"
 #include "platform/clock.h"
+#include "state/settings.h"
 
 void check_alarm_proc() {}
 void check_backup_proc() {}
@@ -16,6 +17,8 @@ void vx_display_big_clock() {}
 
 // Seven notes of 100 ms.
 void play_notify_tune() { platform::DosSleep(700); }
+
+void play_notes_proc(const std::string& notes) { stand_in("play_notes_proc " + notes); }
 
 void set_vx_counter_proc(int row, int column) {
   counter_on = 1;

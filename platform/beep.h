@@ -9,4 +9,7 @@ namespace platform {
 // frequency outside the range.
 int DosBeep(int frequency, int duration_ms);
 
+// The one refusal of the program: a key, click or command that means
+// nothing where it is used rings 1000 Hz for 100 ms and changes nothing.
+inline void refusal_beep() { DosBeep(1000, 100); }
 }  // namespace platform

@@ -16,19 +16,26 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/trace.h"
-#include "filelist/stub_file_list.h"
+#include "state/trace.h"
 #include "platform/files.h"
 #include "platform/result_codes.h"
 #include "tree/mktree.h"
 #include "tree/disk_stats.h"
-#include "tree/stub_tree_commands.h"
+#include "tree/tree_commands.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_screen.h"
 #include "tree/tree_edit.h"
 #include "tree/tree_model.h"
 
 TextSetting build_progress_text{" TREE BUILDING:  0%        "};
+
+namespace {
+void no_entry_cleared(int, int) {}
+int no_entry_filled(const platform::FileFindBuf&, int) { return -1; }
+}  // namespace
+
+void (*clear_memory_item_hook)(int n, int with_location) = no_entry_cleared;
+int (*set_pc_structure_hook)(const platform::FileFindBuf& record, int n) = no_entry_filled;
 
 namespace {
 
@@ -416,8 +423,8 @@ int VXGenGetFilesDirs(int kind, const std::string& path, int& count, double& sum
       if (kind == SCAN_FILE_SIZE) {
         sum = double(buf[0].size);
       } else {
-        clear_memory_item(mode_or_entry, 0);
-        set_pc_structure(buf[0], mode_or_entry);
+        clear_memory_item_hook(mode_or_entry, 0);
+        set_pc_structure_hook(buf[0], mode_or_entry);
       }
     }
     platform::DosFindClose(h);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "language/settings.h"
+#include "platform/files.h"
+#include "state/settings.h"
 
 // One directory of a tree being built.
 struct BuildNode {
@@ -24,6 +25,12 @@ struct BuildNode {
 
 // The background build's progress line for the statistics panel.
 extern TextSetting build_progress_text;
+
+// The one-entry refresh of a list entry (SCAN_REFRESH_ENTRY) goes to the
+// file-list model's clear_memory_item and set_pc_structure, set by the
+// frame at start-up; until then no entry is touched.
+extern void (*clear_memory_item_hook)(int n, int with_location);
+extern int (*set_pc_structure_hook)(const platform::FileFindBuf& record, int n);
 
 // Scans the directory `path` into node: its subdirectories become children
 // (sorted), each with its size field; a quick scan only marks children that

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "language/settings.h"
+#include "state/settings.h"
 
 class TreeLine;
 

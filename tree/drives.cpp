@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "core/clock_thread.h"
+#include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/clock_thread.h"
-#include "core/trace.h"
-#include "language/settings.h"
+#include "state/current_path.h"
+#include "state/settings.h"
+#include "state/trace.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -252,4 +253,13 @@ void join_dir_path(std::string& dest, const std::string& dir, const std::string&
   if (joined.empty() || joined.back() != '\\') joined += '\\';
   joined += name;
   dest = std::move(joined);
+}
+
+bool enter_pending_directory() {
+  std::string dir = display_mode.load() == display_tree ? tree_entry_path(cur_disk, cur_dir) : current_path.get();
+  if (check_floppy_disks_flag.load() == 0 && IsFloppy(dir) == 0) return true;
+  if (set_path(dir, 1) != 0) return false;
+  current_path.set(dir);
+  tree_dir_change_pending = 0;
+  return true;
 }

@@ -43,3 +43,9 @@ int set_path(std::string& path, int report);
 
 // dest = dir, a backslash unless dir ends with one, and name.
 void join_dir_path(std::string& dest, const std::string& dir, const std::string& name);
+
+// The interpreter's entry of a pending directory (core/interpreter.h): the
+// tree cursor's directory on the tree screen, else the current path, made
+// current unless it is on a floppy that is not to be checked. False when it
+// could not be made current.
+bool enter_pending_directory();

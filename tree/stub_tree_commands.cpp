@@ -1,8 +1,8 @@
 // Stand-in for the tree directory commands until they exist.
-#include "tree/stub_tree_commands.h"
+#include "tree/tree_commands.h"
 
 #include "core/mode_bits.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "tree/disk_stats.h"
 #include "tree/tree_model.h"
 

@@ -8,11 +8,11 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/screen.h"
-#include "core/trace.h"
-#include "language/settings.h"
+#include "state/trace.h"
+#include "state/settings.h"
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "core/startup.h"
+#include "state/program_state.h"
 #include "organiser/clock_display.h"
 
 TreeBuildGrid::TreeBuildGrid(int lines_hint) : initial_width(max_maketree_line_width - 2) {
@@ -56,7 +56,7 @@ namespace {
 [[noreturn]] void fatal_tree_error(const std::string& text) {
   message_popup(0, 0, 0, 0, text, 0, 0, 0, MSG_BUTTON_BAR, 0, 1, nullptr, 0);
   VXCloseMouseKeyBoard();
-  vx_main_close();
+  vx_main_close_hook();
   std::exit(1);
 }
 }  // namespace

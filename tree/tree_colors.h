@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "include/setting_ids.h"
-#include "language/settings.h"
+#include "state/settings.h"
 
 inline int tree_colour(int16_t setting) { return color_table[setting - 118].load() & 0x0F; }
 inline uint8_t tree_attr(int fore, int back) { return static_cast<uint8_t>((fore & 0x0F) | (back & 0x0F) << 4); }

@@ -10,22 +10,29 @@
 #include "core/field_editor.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "core/screen.h"
 #include "core/prompts.h"
-#include "core/trace.h"
+#include "core/screen.h"
 #include "core/window.h"
 #include "core/window_colors.h"
-#include "filelist/stub_list_services.h"
 #include "include/key_codes.h"
 #include "include/window_types.h"
-#include "language/parm_file.h"
-#include "language/settings.h"
-#include "organiser/stub_file_list.h"
+#include "organiser/list_items.h"
 #include "platform/text_width.h"
+#include "state/list_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 #include "tree/drives.h"
 #include "tree/tree_colors.h"
 #include "tree/tree_model.h"
 #include "tree/tree_screen.h"
+
+namespace {
+int no_check(const std::string&) { return 0; }
+void no_fitting(std::string& result, const std::string&, const std::string& pattern) { result += pattern; }
+}  // namespace
+
+int (*check_path_hook)(const std::string& destination) = no_check;
+void (*parse_name_hook)(std::string& result, const std::string& old_name, const std::string& pattern) = no_fitting;
 
 std::atomic<int32_t> shadow_disk{0};
 std::atomic<int32_t> shadow_dir{0};
@@ -557,12 +564,12 @@ int check_build_tree_dest_path(int item, const std::string& destination, std::st
   std::string pattern = cut == std::string::npos ? dest : dest.substr(cut + 1);
   size_t dot = pattern.rfind('.');
   std::string pattern_name = dot == std::string::npos ? pattern : pattern.substr(0, dot);
-  if (check && check_path(dest) != 0) return 27;
+  if (check && check_path_hook(dest) != 0) return 27;
   std::string result = dir;
-  parse_name(result, name, pattern_name);
+  parse_name_hook(result, name, pattern_name);
   if (dot != std::string::npos) {
     result += ".";
-    parse_name(result, ext, pattern.substr(dot + 1));
+    parse_name_hook(result, ext, pattern.substr(dot + 1));
   }
   full_name = result;
   return 0;

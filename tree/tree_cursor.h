@@ -66,3 +66,9 @@ void reset_list_position();
 // destination end in a name pattern; check tests its directory first.
 int check_build_tree_dest_path(int item, const std::string& destination, std::string& full_name, int check,
                                int pattern_allowed);
+// What that reaches of the file functions, set by the frame at start-up:
+// the destination check of the copy (check_path) and the name fitting of
+// the rename (parse_name). Until then every destination passes and a
+// pattern is taken as it stands.
+extern int (*check_path_hook)(const std::string& destination);
+extern void (*parse_name_hook)(std::string& result, const std::string& old_name, const std::string& pattern);

@@ -20,10 +20,10 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
-#include "core/trace.h"
+#include "state/trace.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/result_codes.h"
@@ -35,7 +35,7 @@
 #include "tree/drives.h"
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "core/startup.h"
+#include "state/program_state.h"
 #include "organiser/clock_display.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_screen.h"
@@ -364,7 +364,7 @@ void show_status(const std::string& text) {
                        "FOLDRIX is probably being built.  Try again when FOLDRIX exists!",
                 0, 0, 0, MSG_BUTTON_BAR, 0, 1, nullptr, 0);
   clean_up(1, 0, LOOP_QUIT);
-  vx_main_close_mode();
+  vx_main_close_mode_hook();
   std::exit(1);
 }
 

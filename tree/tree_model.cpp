@@ -6,14 +6,14 @@
 #include "core/clock_thread.h"
 #include "core/input.h"
 #include "core/screen.h"
-#include "core/trace.h"
-#include "language/settings.h"
+#include "state/trace.h"
+#include "state/settings.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
 #include "platform/drives.h"
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "core/startup.h"
+#include "state/program_state.h"
 #include "organiser/clock_display.h"
 
 // ---------------------------------------------------------------- cells
@@ -159,8 +159,6 @@ size_t TreeModel::memory_bytes() const {
   for (const TreeLine& l : lines) n += l.memory_bytes() - sizeof(TreeLine);
   return n;
 }
-
-std::atomic<int> tree_panel_rows{6};
 
 int tree_disk_entry_count(int disk) {
   TreeLock lock = lock_tree();

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/program_state.h"
+
 using TreeCell = char32_t;
 
 namespace tree_cell {
@@ -145,10 +147,10 @@ struct TreeModel {
   size_t memory_bytes() const;
 };
 
-// Rows of the statistics panel below the tree window (0 without it). The
-// view and cursor (cur_disk, cur_dir, v_off, h_off, left_disk, the jump
-// position, page_size) are profile variables in language/settings.h.
-extern std::atomic<int> tree_panel_rows;
+// The view and cursor (cur_disk, cur_dir, v_off, h_off, left_disk, the jump
+// position, page_size) are profile variables in state/settings.h; the rows
+// of the statistics panel below the tree window (0 without it) are
+// tree_panel_rows in state/program_state.h.
 
 // The one tree; take the lock for every access.
 TreeModel& tree_model();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/message_boxes.h"
-#include "core/trace.h"
-#include "language/settings.h"
+#include "state/trace.h"
+#include "state/settings.h"
 #include "platform/beep.h"
 #include "tree/disk_stats.h"
 #include "tree/tree_builder.h"

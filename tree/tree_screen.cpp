@@ -10,21 +10,21 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
-#include "core/startup.h"
-#include "core/trace.h"
+#include "state/program_state.h"
+#include "state/trace.h"
 #include "core/window.h"
 #include "core/window_colors.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "organiser/clock_display.h"
 #include "platform/beep.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
 #include "tree/disk_stats.h"
-#include "tree/stub_destination.h"
-#include "tree/stub_tree_commands.h"
+#include "tree/destination.h"
+#include "tree/tree_commands.h"
 #include "tree/tree_colors.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
@@ -552,7 +552,7 @@ int vxtree_display_screen() {
   clock_display = 1;
   VXClearClock();
   mode_clear(mb::mouse_pointer_suppressed);
-  return vx_edit(mode, current_window, 1, no_statement);
+  return vx_edit_hook(mode, current_window, 1, no_statement);
 }
 
 // ---------------------------------------------------------------- toggles

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "language/interpreter.h"
+#include "core/interpreter.h"
 #include "platform/video.h"
 
 class TreeLine;

@@ -1,6 +1,7 @@
 #pragma once
 // The one-shot tree workers (background build, tree list output, LAN sizes,
-// directory statistics).
+// directory statistics), and the blanker request.
+#include "core/interpreter.h"
 
 // Stops every worker still running, at close-down.
 void suspend_tree_workers();
@@ -11,3 +12,6 @@ void suspend_tree_workers();
 int tree_make_thread();
 // Starts the LAN size worker: 0 started, 1 refused.
 int tree_checklan_thread();
+
+// Command 242 (blanker): blank the screen at the next blanker cycle.
+int request_blank_with_clock(int command, StatementRef statement, int item, int window_type);

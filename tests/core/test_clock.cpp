@@ -9,7 +9,7 @@
 #include "core/mode_bits.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
 #include "platform/video.h"

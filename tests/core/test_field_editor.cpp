@@ -199,7 +199,7 @@ TEST_F(FieldEditor, HelpTextsByKind) {
 
   // F1 shows the help of the current popup code and editing goes on.
   current_popup_code = 227;
-  stub_push_answer(13);  // the help box waits for a key
+  push_box_answer(13);  // the help box waits for a key
   keys({key::f1, 'a', key::enter});
   std::string buffer;
   EXPECT_EQ(get_screen_e(buffer, 3, 0, 7, 0, "", "", "a", 1, 1), 13);
@@ -311,14 +311,14 @@ TEST_F(FieldEditor, AFieldNeverWritesPastTheRow) {
 
 TEST_F(FieldEditor, FindAsYouType) {
   show_popup({"ALPHA", "BETA"});
-  const int redrawn_before = stub_found_rows_redrawn();
+  const int redrawn_before = stand_ins::count("show_rows");
   current_popup_code = 132;
   keys({'B', 'Z', key::enter});
   std::string buffer;
   get_screen_e(buffer, 10, 0, 7, 0, "", "", nullptr, 2, 0);
   EXPECT_EQ(buffer, "BZ");
   // Before each key: "" and "B" are found, "BZ" is not.
-  EXPECT_EQ(stub_found_rows_redrawn() - redrawn_before, 2);
+  EXPECT_EQ(stand_ins::count("show_rows") - redrawn_before, 2);
   EXPECT_TRUE(shown("NO MATCH FOUND!"));
 
   current_popup_code = 83;

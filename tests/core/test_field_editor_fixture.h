@@ -20,19 +20,19 @@
 #include "core/mode_bits.h"
 #include "core/prompts.h"
 #include "core/message_boxes.h"
-#include "core/stub_window_element.h"
 #include "core/window.h"
-#include "filelist/stub_list_rows.h"
+#include "filelist/list_rows.h"
 #include "include/key_codes.h"
-#include "language/settings.h"
-#include "organiser/stub_file_list.h"
-#include "organiser/stub_popups.h"
+#include "state/settings.h"
+#include "filelist/file_list.h"
+#include "state/list_state.h"
+#include "organiser/popups.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
 #include "platform/text_width.h"
 #include "platform/threads.h"
 #include "platform/video.h"
-#include "tests/platform/drive_fixture.h"
+#include "tests/support/drive_test.h"
 #include "tests/tree/tree_fixture.h"
 
 // Puts disks with just their roots into the tree model.
@@ -65,11 +65,13 @@ class FieldTest : public ::testing::Test {
     spcopy_timestamp.set_none();
     platform::input_pipe().discard();
     clear_shown_messages();
-    stub_clear_popups();
+    stand_ins::clear();
     drives_.use();
     stub_tree_reset({"C:\\"});
     cur_disk = 0;
-    stub_clear_list_rows();
+    pc_name_col = 27;
+    host_name_col = 0;
+    current_path.set("C:\\");
     popup_rows_.clear();
     current_window = nullptr;
     file_list.clear();

@@ -16,12 +16,11 @@
 
 #include "core/input.h"
 #include "core/mode_bits.h"
-#include "core/stub_mouse_mapping.h"
-#include "core/stub_timer_threads.h"
+#include "tests/support/stand_ins.h"
+#include "tests/support/stand_ins.h"
 #include "core/timer_threads.h"
-#include "language/key_table.h"
-#include "language/settings.h"
-#include "organiser/alarms.h"
+#include "state/key_table.h"
+#include "state/settings.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -30,6 +29,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The keys handed to the stand-in blanker, with their pointer flags.
+std::vector<std::pair<int, int>> blanker_calls() {
+  std::vector<std::pair<int, int>> out;
+  for (const std::string& a : stand_ins::arguments_of("VXBlankerProcess")) {
+    const size_t blank = a.find(' ');
+    out.emplace_back(std::stoi(a.substr(0, blank)), std::stoi(a.substr(blank + 1)));
+  }
+  return out;
+}
+
 
 using platform::input_pipe;
 using namespace mouse_event;
@@ -77,8 +87,8 @@ class Input : public ::testing::Test {
     alarm_beeping = 0;
     screen_blanked = 0;
     idle_start_time = 0;
-    stub_set_mouse_mapping(nullptr);
-    stub_clear_blanker_calls();
+    stand_ins::set_mouse_mapping(nullptr);
+    stand_ins::clear();
     platform::set_input_wanted_hook(nullptr);
     platform::set_script_end_hook(ignore_end);
     platform::script_load("");
@@ -87,7 +97,7 @@ class Input : public ::testing::Test {
     platform::set_input_wanted_hook(nullptr);
     platform::set_script_end_hook(nullptr);
     platform::set_clock(nullptr);
-    stub_set_mouse_mapping(nullptr);
+    stand_ins::set_mouse_mapping(nullptr);
     fs::remove(beep_log_);
   }
 
@@ -284,17 +294,17 @@ TEST_F(Input, AlarmAndBlankerSwallowAKey) {
   input_pipe().write({'a', 0, 0});
   input_pipe().write({'b', 0, 0});
   std::thread unblank([] {
-    eventually([] { return stub_blanker_calls().size() == 2; });
+    eventually([] { return blanker_calls().size() == 2; });
     screen_blanked = 0;
     input_pipe().write({'B', 0, 0});
   });
   EXPECT_EQ(within(command), 6);
   unblank.join();
-  EXPECT_EQ(stub_blanker_calls(), (std::vector<std::pair<int, int>>{{'A', 1}, {'B', 1}}));
+  EXPECT_EQ(blanker_calls(), (std::vector<std::pair<int, int>>{{'A', 1}, {'B', 1}}));
 }
 
 TEST_F(Input, CommandMapsMouseRecordsBeforeTheKeyTable) {
-  stub_set_mouse_mapping([](const InputRecord& r, int act) {
+  stand_ins::set_mouse_mapping([](const InputRecord& r, int act) {
     EXPECT_EQ(act, 1);
     if (r.code == (mouse_flag | button1_press)) return 315;
     if (r.code == (mouse_flag | button2_press)) return -2;
@@ -312,7 +322,7 @@ TEST_F(Input, CommandMapsMouseRecordsBeforeTheKeyTable) {
 }
 
 TEST_F(Input, KbdInTakesMouseRecordsOnlyForFieldsAndQuestions) {
-  stub_set_mouse_mapping([](const InputRecord&, int) -> int { return 'y'; });
+  stand_ins::set_mouse_mapping([](const InputRecord&, int) -> int { return 'y'; });
   input_pipe().write({mouse_flag | button1_press, 0, 0});
   input_pipe().write({'n', 0, 0});
   EXPECT_EQ(within(KbdIn), 'N');  // the click is ignored; upcase applies
@@ -411,7 +421,7 @@ TEST_F(Input, MouseRouting) {
   std::atomic<int> asked{0};
   static std::atomic<int>* asked_p;
   asked_p = &asked;
-  stub_set_mouse_mapping([](const InputRecord& r, int act) {
+  stand_ins::set_mouse_mapping([](const InputRecord& r, int act) {
     EXPECT_EQ(act, 0);
     ++*asked_p;
     return r.code == (mouse_flag | button1_press) ? 13 : -1;
@@ -443,7 +453,7 @@ TEST_F(Input, MouseRouting) {
 }
 
 TEST_F(Input, ScriptedClickReachesAReaderThroughBothThreads) {
-  stub_set_mouse_mapping([](const InputRecord& r, int) {
+  stand_ins::set_mouse_mapping([](const InputRecord& r, int) {
     return r.code == (mouse_flag | button1_press) && r.row == 3 && r.column == 4 ? int('M') : -1;
   });
   static std::atomic<int> ended;

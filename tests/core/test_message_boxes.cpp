@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "core/stub_message_boxes.h"
+#include "tests/support/stand_ins.h"
 #include "include/key_codes.h"
 #include "tests/core/test_message_boxes_helpers.h"
 
@@ -267,8 +267,8 @@ TEST_F(Boxes, MissingProgramNotice) {
 
 TEST_F(Boxes, QueuedTestAnswersTakeThePlaceOfKeys) {
   platform::input_pipe().write({'k', 0, 0});
-  stub_push_answer(key::esc);
-  stub_push_answer(1);
+  push_box_answer(key::esc);
+  push_box_answer(1);
   std::unique_ptr<AreaBlock> area;
   EXPECT_EQ(message_popup(0, 0, 0, 0, "box", 0, 0, 0, MSG_BUTTON_BAR, 0, 0, area, 1), 27);
   EXPECT_EQ(ask_popup(0, "Proceed", 1, 0), 1);

@@ -21,25 +21,23 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/start_up_state.h"
+#include "state/program_state.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
-#include "language/settings.h"
-#include "organiser/stub_file_list.h"
+#include "state/settings.h"
+#include "filelist/file_list.h"
+#include "state/list_state.h"
 #include "platform/clock.h"
 #include "platform/terminal.h"
 #include "platform/text_width.h"
 #include "platform/threads.h"
 #include "platform/video.h"
+#include "tests/support/files.h"
+#include "tests/support/stand_ins.h"
 
 namespace box_test {
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_files::slurp;
 
 // Compares a screen with tests/golden/<name>; FOLDRIX_UPDATE_GOLDEN=1
 // writes the file instead.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/screen_modes.h"
 #include "include/loop_results.h"
 #include "tests/core/test_field_editor_fixture.h"
 #include "tree/drives.h"
@@ -34,8 +35,8 @@ TEST_F(Prompts, PopupProcessing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    stub_clear_popups();
-    if (c.popup_result) stub_push_popup_answer(c.popup_result, c.popup_text);
+    stand_ins::clear();
+    if (c.popup_result) stand_ins::answer_next("general_popup_proc", c.popup_result, c.popup_text);
     Queue q = nullptr;
     add_q_unique(q, 10, "C:\\OLD");
     std::string buffer = c.buffer;
@@ -43,10 +44,10 @@ TEST_F(Prompts, PopupProcessing) {
     EXPECT_EQ(process_gen_popup_proc(c.code, buffer, q, status), c.want);
     EXPECT_EQ(status, c.want);
     EXPECT_EQ(buffer, c.want_buffer);
-    ASSERT_EQ(stub_popup_calls().size(), c.popup_opened ? 1u : 0u);
+    ASSERT_EQ(stand_ins::popup_calls().size(), c.popup_opened ? 1u : 0u);
     if (c.popup_opened) {
-      EXPECT_EQ(stub_popup_calls()[0].code, c.code);
-      EXPECT_EQ(stub_popup_calls()[0].queue, &q);
+      EXPECT_EQ(stand_ins::popup_calls()[0].code, c.code);
+      EXPECT_EQ(stand_ins::popup_calls()[0].queue, &q);
     }
     q_free(q);
   }
@@ -60,23 +61,23 @@ TEST_F(Prompts, DestinationOnTheMessageLine) {
   keys({end, backspace, backspace, backspace});
   type("NEW/SUB");
   keys({history_popup_key});  // the history popup sees the screen as it is
-  stub_push_popup_answer(LOOP_CLOSE, "C:\\NEW/SUB");
+  stand_ins::answer_next("general_popup_proc", LOOP_CLOSE, "C:\\NEW/SUB");
   keys({enter});
   EXPECT_EQ(get_destination_req("Copy to: ", buffer, q, 0, 0, 2, 0), 1);
   EXPECT_EQ(buffer, "C:\\NEW/SUB");
   // The text offered was stored first; Enter stored the new one.
   EXPECT_EQ(queue_texts(q), (std::vector<std::string>{"C:\\OLD", "C:\\NEW/SUB"}));
 
-  ASSERT_EQ(stub_popup_calls().size(), 1u);
-  EXPECT_EQ(stub_popup_calls()[0].code, 83);
-  const std::string seen = stub_popup_calls()[0].screen;
+  ASSERT_EQ(stand_ins::popup_calls().size(), 1u);
+  EXPECT_EQ(stand_ins::popup_calls()[0].code, 83);
+  const std::string seen = stand_ins::popup_calls()[0].screen;
   EXPECT_EQ(row_of(seen, 23), " Copy to: C:\\NEW/SUB" + std::string(60, ' '));
   for (int r = 0; r < 25; ++r) {
     if (r == 23) continue;
     EXPECT_EQ(row_of(seen, r), std::string(80, ' ')) << r;
   }
   // The messages are cleared afterwards.
-  EXPECT_EQ(stub_messages_cleared(), 1);
+  EXPECT_EQ(stand_ins::count("vx_clear_messages"), 1);
   EXPECT_EQ(screen_row(23), std::string(80, ' '));
   q_free(q);
 }
@@ -92,8 +93,8 @@ TEST_F(Prompts, DestinationInABox) {
   type("X");
   keys({history_popup_key});
   EXPECT_EQ(get_destination_req("Path: ", buffer, q, 1, 0, 2, 0), 27);
-  ASSERT_EQ(stub_popup_calls().size(), 1u);
-  const std::string seen = stub_popup_calls()[0].screen;
+  ASSERT_EQ(stand_ins::popup_calls().size(), 1u);
+  const std::string seen = stand_ins::popup_calls()[0].screen;
   // Rows 9..13 (num_rows / 2 + offset - 4 and 4 below) hold the box.
   for (int r : {9, 13}) EXPECT_EQ(columns(row_of(seen, r), 1, 78).find(' '), std::string::npos) << r;
   EXPECT_EQ(columns(row_of(seen, 11), 1, 77), " Path: A:\\X" + std::string(66, ' '));
@@ -102,7 +103,7 @@ TEST_F(Prompts, DestinationInABox) {
   // Cancelled: the first text comes back, and the screen as it was.
   EXPECT_EQ(buffer, "A:\\");
   EXPECT_EQ(platform::screen_dump_text(), before);
-  EXPECT_EQ(stub_messages_cleared(), 0);
+  EXPECT_EQ(stand_ins::count("vx_clear_messages"), 0);
   q_free(q);
 }
 
@@ -165,11 +166,11 @@ TEST_F(Prompts, HistorySelectionIsTakenAtOnce) {
   Queue q = nullptr;
   add_q_unique(q, 10, "D:\\KEPT");
   std::string buffer = "typed";
-  stub_push_popup_answer(LOOP_SELECTED, "D:\\KEPT");
+  stand_ins::answer_next("general_popup_proc", LOOP_SELECTED, "D:\\KEPT");
   keys({history_popup_key});
   EXPECT_EQ(get_destination_req("M: ", buffer, q, 0, 0, 2, 0), 1);
   EXPECT_EQ(buffer, "D:\\KEPT");
-  EXPECT_EQ(stub_popup_calls()[0].buffer, "typed");
+  EXPECT_EQ(stand_ins::popup_calls()[0].buffer, "typed");
   q_free(q);
 }
 
@@ -250,10 +251,10 @@ TEST_F(Prompts, ChangeDirPromptsAndCancel) {
   keys({history_popup_key});
   std::string path;
   EXPECT_EQ(change_dir(path), 0);
-  ASSERT_EQ(stub_popup_calls().size(), 1u);
-  EXPECT_EQ(stub_popup_calls()[0].code, missing_dir_popup_code);
-  EXPECT_EQ(stub_popup_calls()[0].queue, &missing_dir_queue);
-  EXPECT_EQ(columns(row_of(stub_popup_calls()[0].screen, 23), 0, 34), " Desired Missing Tree Directory:  ");
+  ASSERT_EQ(stand_ins::popup_calls().size(), 1u);
+  EXPECT_EQ(stand_ins::popup_calls()[0].code, missing_dir_popup_code);
+  EXPECT_EQ(stand_ins::popup_calls()[0].queue, &missing_dir_queue);
+  EXPECT_EQ(columns(row_of(stand_ins::popup_calls()[0].screen, 23), 0, 34), " Desired Missing Tree Directory:  ");
   EXPECT_EQ(upcase.load(), 1);
 
   // Lower case stays as typed while the prompt is up.
@@ -261,12 +262,12 @@ TEST_F(Prompts, ChangeDirPromptsAndCancel) {
   type("d:\\lower");
   keys({history_popup_key});
   EXPECT_EQ(change_dir(path), 0);
-  EXPECT_EQ(stub_popup_calls()[1].code, new_dir_popup_code);
-  EXPECT_EQ(columns(row_of(stub_popup_calls()[1].screen, 23), 0, 24), " New Directory: d:\\lower");
+  EXPECT_EQ(stand_ins::popup_calls()[1].code, new_dir_popup_code);
+  EXPECT_EQ(columns(row_of(stand_ins::popup_calls()[1].screen, 23), 0, 24), " New Directory: d:\\lower");
   EXPECT_EQ(upcase.load(), 1);
 
   // A current directory that cannot be read: there is no drive at all.
-  TempDrives::use_table("");
+  drives_.drives("");
   EXPECT_EQ(change_dir(path), -4);
 }
 
@@ -281,7 +282,7 @@ TEST_F(Prompts, ChangeDirEndToEnd) {
   keys({backspace, backspace});
   type("CTS");
   keys({left, left, left, left, del, home, history_popup_key});
-  stub_push_popup_answer(LOOP_CLOSE, "D:\\PROJCTS");
+  stand_ins::answer_next("general_popup_proc", LOOP_CLOSE, "D:\\PROJCTS");
   keys({enter});
   std::string path;
   EXPECT_EQ(change_dir(path), 1);
@@ -290,14 +291,14 @@ TEST_F(Prompts, ChangeDirEndToEnd) {
   EXPECT_EQ(get_path(now), 0);
   EXPECT_EQ(now, "D:\\PROJCTS");
   EXPECT_EQ(queue_texts(new_dir_queue), (std::vector<std::string>{"D:\\PROJCTS"}));
-  EXPECT_EQ(row_of(stub_popup_calls()[0].screen, 23), " New Directory: D:\\PROJCTS" + std::string(54, ' '));
+  EXPECT_EQ(row_of(stand_ins::popup_calls()[0].screen, 23), " New Directory: D:\\PROJCTS" + std::string(54, ' '));
 
   // Next time the field offers the last entry, and Up brings the history.
-  stub_clear_popups();
+  stand_ins::clear();
   keys({c_bs, up, history_popup_key});
-  stub_push_popup_answer(LOOP_SELECTED, "D:\\PROJCTS");
+  stand_ins::answer_next("general_popup_proc", LOOP_SELECTED, "D:\\PROJCTS");
   EXPECT_EQ(change_dir(path), 1);
-  EXPECT_EQ(row_of(stub_popup_calls()[0].screen, 23), " New Directory: D:\\PROJCTS" + std::string(54, ' '));
+  EXPECT_EQ(row_of(stand_ins::popup_calls()[0].screen, 23), " New Directory: D:\\PROJCTS" + std::string(54, ' '));
   EXPECT_EQ(q_count(new_dir_queue), 1);
 }
 
@@ -309,7 +310,7 @@ TEST_F(Prompts, ChangeDirInABox) {
   std::string path;
   EXPECT_EQ(change_dir(path), 0);
   // Rows 8..12; the field ends at column 77.
-  const std::string seen = stub_popup_calls()[0].screen;
+  const std::string seen = stand_ins::popup_calls()[0].screen;
   EXPECT_EQ(columns(row_of(seen, 10), 1, 78), " New Directory: X" + std::string(61, ' '));
   EXPECT_EQ(platform::screen_dump_text(), before);
 }

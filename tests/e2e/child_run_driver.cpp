@@ -8,7 +8,7 @@
 #include "core/screen.h"
 #include "platform/terminal.h"
 #include "core/input.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "organiser/launch.h"
 #include "core/clock_thread.h"
 #include "platform/process.h"

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "core/clock_thread.h"
-#include "core/first_time.h"
+#include "frame/first_time.h"
 #include "core/input.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/start_up_state.h"
+#include "state/program_state.h"
 #include "core/timer_threads.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/terminal.h"
 #include "platform/video.h"
 

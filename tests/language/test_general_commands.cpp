@@ -10,7 +10,7 @@
 #include "core/clock_thread.h"
 #include "language/parm_file.h"
 #include "tests/language/test_general_commands_fixture.h"
-#include "core/startup.h"
+#include "frame/startup.h"
 #include "organiser/clock_display.h"
 
 namespace {
@@ -249,7 +249,7 @@ TEST_F(General, AskLeavesTheAnswerInRc) {
   for (int answer : {1, 0, 27}) {
     SCOPED_TRACE(answer);
     clear_shown_messages();
-    stub_push_answer(answer);
+    push_box_answer(answer);
     EXPECT_EQ(press(key::f2), LOOP_CONTINUE);
     EXPECT_EQ(rc.load(), answer);
     const std::vector<std::string> want =
@@ -294,7 +294,7 @@ TEST_F(General, WindowStatRedrawsTheListRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
-    stub_clear_list_calls();
+    stand_ins::clear();
     mode = static_cast<int16_t>(c.window_type);
     *current_window = WindowRecord{};
     current_window->flags = c.flags;
@@ -306,11 +306,11 @@ TEST_F(General, WindowStatRedrawsTheListRows) {
     run("window_stat");
     EXPECT_EQ(row_time_switch.load(), before == 0 ? 1 : 0);
     if (*c.want_rows) {
-      EXPECT_EQ(stub_list_calls(), std::vector<std::string>{c.want_rows});
+      EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{c.want_rows});
       EXPECT_EQ(current_window->flags, c.flags | win_redraw_header | win_redraw_rows);
       EXPECT_EQ(beeps(), 0);
     } else {
-      EXPECT_TRUE(stub_list_calls().empty());
+      EXPECT_TRUE(stand_ins::calls(stand_ins::list_window).empty());
       EXPECT_EQ(beeps(), 1);
     }
   }
@@ -349,10 +349,10 @@ TEST_F(General, SpeedCursorAndTorvaneClearTheRedrawFlags) {
   current_window->flags |= win_redraw_header;
   run("torvane");
   EXPECT_EQ(auto_torvane.load(), 0);
-  EXPECT_EQ(stub_organiser_calls(), std::vector<std::string>{"torvane"});
+  EXPECT_EQ(stand_ins::calls(stand_ins::organiser), std::vector<std::string>{"torvane"});
   EXPECT_EQ(current_window->flags, win_list_items);
   run("convert_mf_to_pc_name \"PROFILE EXEC\"");
-  EXPECT_EQ(stub_host_file_calls(), std::vector<std::string>{"convert_mf_to_pc_name PROFILE EXEC"});
+  EXPECT_EQ(stand_ins::calls(stand_ins::host_files), std::vector<std::string>{"convert_mf_to_pc_name PROFILE EXEC"});
 }
 
 int mode_change_answer = LOOP_CONTINUE;

@@ -7,11 +7,12 @@
 
 #include <string>
 
-#include "core/current_path.h"
+#include "state/current_path.h"
 #include "core/mode_bits.h"
 #include "core/clock_thread.h"
-#include "core/stub_message_boxes.h"
+#include "tests/support/stand_ins.h"
 #include "core/window.h"
+#include "frame/window_loop.h"
 
 // A fresh window record as the current and main window, and the record of
 // the pointer placements.
@@ -28,31 +29,39 @@ inline void stub_clear_window_record() {
   vx_mouse_set_trace = &mouse_set_calls_record();
 }
 inline std::vector<int> stub_mouse_set_calls() { return mouse_set_calls_record(); }
-#include "filelist/stub_host_files.h"
-#include "filelist/stub_list_window.h"
-#include "filelist/stub_view_box.h"
+#include "filelist/item_paths.h"
+#include "filelist/upload_download.h"
+#include "filelist/file_list.h"
+#include "filelist/list_rows.h"
+#include "filelist/list_window.h"
+#include "filelist/show_all.h"
+#include "filelist/sort_find.h"
+#include "filelist/view_box.h"
 #include "include/command_numbers.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "language/command_handlers.h"
 #include "language/ext_translation.h"
-#include "language/interpreter.h"
-#include "language/key_table.h"
-#include "language/settings_store.h"
-#include "organiser/stub_organiser_tools.h"
+#include "core/interpreter.h"
+#include "state/key_table.h"
+#include "state/settings_store.h"
+#include "organiser/auto_workers.h"
+#include "organiser/clock_display.h"
+#include "organiser/task_list.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/core/test_field_editor_fixture.h"
-#include "tree/stub_destination.h"
+#include "tree/destination.h"
 
 class CommandTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
     stub_clear_window_record();
-    stub_clear_list_calls();
-    stub_clear_view_box();
-    stub_clear_host_file_calls();
-    stub_clear_organiser_calls();
+    stand_ins::clear();
+    stand_ins::clear();
+    viewer_line_buffer = ViewerLineBuffer{};
+    stand_ins::clear();
+    stand_ins::clear();
     clear_ext_translations();
     mode_bits_reset();
     mode = tree_mode;

@@ -11,16 +11,16 @@
 
 #include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "core/stub_message_boxes.h"
+#include "tests/support/stand_ins.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "language/interpreter.h"
-#include "language/key_table.h"
+#include "core/interpreter.h"
+#include "state/key_table.h"
 #include "language/profile_loader.h"
-#include "language/settings_store.h"
+#include "state/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
-#include "tests/language/file_helpers.h"
+#include "tests/support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -220,7 +220,7 @@ TEST_F(GetKeys, CompilerGetsTheFileNamesAndItsMessagesAreShown) {
   std::ofstream(dir_ / "FOLDRIX.DEF") << "startup : rc = 7 ;\n";
   std::ofstream(dir_ / "say") << "\nError - improper key name, line 3.\nUnrecognized command, line 4";
   set_compiler(Compiler::writes_good);
-  stub_push_answer(13);  // the compiler's messages wait for a key
+  push_box_answer(13);  // the compiler's messages wait for a key
   ASSERT_EQ(get_keys(pro().string()), 0) << messages();
   EXPECT_EQ(slurp(dir_ / "args"), (dir_ / "FOLDRIX.DEF").string() + " " + pro().string() + "\n");
   EXPECT_TRUE(shown("popup: Error - improper key name, line 3.\nUnrecognized command, line 4")) << messages();
@@ -230,7 +230,7 @@ TEST_F(GetKeys, MissingCompilerIsReported) {
   std::ofstream(dir_ / "FOLDRIX.DEF") << "startup : rc = 7 ;\n";
   pro_exe_file_name.set("NOSUCHXPRO.EXE");
   EXPECT_EQ(find_profile_compiler(pro_exe_file_name.get()), "");
-  stub_push_answer(13);  // the missing-program box waits for a key
+  push_box_answer(13);  // the missing-program box waits for a key
   EXPECT_EQ(get_keys(pro().string()), 1);
   EXPECT_TRUE(shown("missing: The PROFILE COMPILER Program: NOSUCHXPRO.EXE is missing!")) << messages();
 }

@@ -114,7 +114,7 @@ TEST_F(Install, NormalSetupCompletesBareNames) {
 }
 
 TEST_F(Install, QuickInstallAsksOneQuestion) {
-  stub_push_answer(1);
+  push_box_answer(1);
   EXPECT_EQ(auto_setup_proc(), 0);
   EXPECT_EQ(messages_of("ask"), std::vector<std::string>{"Do you want QUICK INSTALL (NO USER INPUT)"});
   EXPECT_TRUE(prompts_asked().empty());
@@ -141,8 +141,8 @@ TEST_F(Install, QuickInstallAsksOneQuestion) {
 }
 
 TEST_F(Install, QuestionsAndPromptsWithoutQuickInstall) {
-  stub_push_answer(0);  // no quick install
-  stub_push_answer(1);  // a mono display
+  push_box_answer(0);  // no quick install
+  push_box_answer(1);  // a mono display
   answer_prompt("D:");
   answer_prompt("  myedit  ");
   answer_prompt("tiny");
@@ -166,8 +166,8 @@ TEST_F(Install, QuestionsAndPromptsWithoutQuickInstall) {
 
 TEST_F(Install, PathNamingAFileIsAskedAgain) {
   spit(dir_ / "AFILE", "x");
-  stub_push_answer(0);
-  stub_push_answer(0);
+  push_box_answer(0);
+  push_box_answer(0);
   answer_prompt("C:\\AFILE");
   answer_prompt("C:\\NEWDIR\\SUB");
   accept_prompts(3);
@@ -180,8 +180,8 @@ TEST_F(Install, PathNamingAFileIsAskedAgain) {
 }
 
 TEST_F(Install, EmptyPathLeavesTheFileNames) {
-  stub_push_answer(0);
-  stub_push_answer(0);
+  push_box_answer(0);
+  push_box_answer(0);
   answer_prompt("");
   accept_prompts(3);
   EXPECT_EQ(auto_setup_proc(), 0);
@@ -193,19 +193,19 @@ TEST_F(Install, EmptyPathLeavesTheFileNames) {
 
 TEST_F(Install, EscapeCancelsAndNothingIsWritten) {
   set_text_setting(sid::def_file_name, path("FOLDRIX.DEF"));
-  stub_push_answer(27);
-  stub_push_answer(13);  // the closing any-key prompt
+  push_box_answer(27);
+  push_box_answer(13);  // the closing any-key prompt
   EXPECT_EQ(store_vx_def(1, 0), store_cancelled);
   EXPECT_TRUE(shown("USER has ABORTED FOLDRIX installation!"));
   EXPECT_FALSE(fs::exists(dir_ / "FOLDRIX.DEF"));
   // Escape at a later prompt cancels too.
   auto_setup_done = 0;
   clear_shown_messages();
-  stub_push_answer(0);
-  stub_push_answer(0);
+  push_box_answer(0);
+  push_box_answer(0);
   answer_prompt("C:\\X");
   escape_prompt();
-  stub_push_answer(13);
+  push_box_answer(13);
   EXPECT_EQ(auto_setup_proc(), 27);
   EXPECT_TRUE(shown("USER has ABORTED FOLDRIX installation!"));
 }
@@ -213,8 +213,8 @@ TEST_F(Install, EscapeCancelsAndNothingIsWritten) {
 TEST_F(Install, SetupSwitchAsksForConfirmationAndWritesTheProfile) {
   mode_clear(mb::install_mode);
   set_text_setting(sid::pro_exe_file_name, "no_such_compiler_here");
-  stub_push_answer(1);  // quick install: the confirmation is taken as given
-  stub_push_answer(13);  // the missing-compiler box
+  push_box_answer(1);  // quick install: the confirmation is taken as given
+  push_box_answer(13);  // the missing-compiler box
   EXPECT_EQ(auto_setup_and_store(), 0);
   EXPECT_TRUE(fs::exists(dir_ / "FOLDRIX" / "FOLDRIX.DEF"));
   EXPECT_EQ(text_of(sid::pro_file_name), "C:\\FOLDRIX\\FOLDRIX.PRO");
@@ -223,11 +223,11 @@ TEST_F(Install, SetupSwitchAsksForConfirmationAndWritesTheProfile) {
   quick_install = 0;
   clear_shown_messages();
   fs::remove(dir_ / "FOLDRIX" / "FOLDRIX.DEF");
-  stub_push_answer(0);
-  stub_push_answer(0);
+  push_box_answer(0);
+  push_box_answer(0);
   accept_prompts(4);
-  stub_push_answer(0);  // "Please CONFIRM CREATION of ...": no
-  stub_push_answer(13);  // the closing any-key prompt
+  push_box_answer(0);  // "Please CONFIRM CREATION of ...": no
+  push_box_answer(13);  // the closing any-key prompt
   EXPECT_EQ(auto_setup_and_store(), store_cancelled);
   EXPECT_TRUE(shown("ask: Please CONFIRM CREATION of C:\\FOLDRIX\\FOLDRIX.DEF"));
   EXPECT_FALSE(fs::exists(dir_ / "FOLDRIX" / "FOLDRIX.DEF"));

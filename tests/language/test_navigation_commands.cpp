@@ -67,7 +67,7 @@ TEST_F(Navigation, PagingOnTheTree) {
     cur_dir = c.from;
     EXPECT_EQ(run(c.command), LOOP_CONTINUE);
     EXPECT_EQ(cur_dir.load(), c.want);
-    EXPECT_TRUE(stub_list_calls().empty());
+    EXPECT_TRUE(stand_ins::calls(stand_ins::list_window).empty());
   }
 }
 
@@ -86,15 +86,15 @@ TEST_F(Navigation, PagingAndMovingOnAList) {
   current_window->rows_shown = 18;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    stub_clear_list_calls();
+    stand_ins::clear();
     mode = static_cast<int16_t>(c.window_type);
     EXPECT_EQ(run(c.statement), LOOP_CONTINUE);
-    EXPECT_EQ(stub_list_calls(), std::vector<std::string>{c.want});
+    EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{c.want});
   }
   // Called as select_item, the move is one item.
-  stub_clear_list_calls();
+  stand_ins::clear();
   EXPECT_EQ(tcase_move_down(cmd_select_item, no_statement, 0, special_edit_mode), LOOP_CONTINUE);
-  EXPECT_EQ(stub_list_calls(), std::vector<std::string>{"function_down 1 6"});
+  EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{"function_down 1 6"});
 }
 
 TEST_F(Navigation, MovingDownOnTheTree) {
@@ -174,13 +174,14 @@ TEST_F(Navigation, ViewBoxPaging) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " from " + std::to_string(c.first_shown));
     ::unlink(beep_log().c_str());
-    stub_clear_view_box();
+    stand_ins::clear();
+    viewer_line_buffer = ViewerLineBuffer{};
     viewer_line_buffer.first_shown = static_cast<int16_t>(c.first_shown);
     viewer_line_buffer.end_shown = static_cast<int16_t>(c.end_shown);
     viewer_line_buffer.end_line = static_cast<int16_t>(c.end_line);
     EXPECT_EQ(run(c.command), LOOP_CONTINUE);
     // Beep or not, the box is redrawn with the key.
-    EXPECT_EQ(stub_view_box_calls(),
+    EXPECT_EQ(stand_ins::calls(stand_ins::view_box),
               std::vector<std::string>{"display_view_contents 3 " + std::to_string(c.want_key) + " 0 0 2"});
     EXPECT_EQ(beeps(), c.want_beeps);
   }
@@ -248,7 +249,7 @@ TEST_F(Navigation, TheJumpQuestionNeedsAllThreeConditions) {
     mode_set(mb::jump_pending);  // left alone unless the question is asked
     destination_chosen = c.chosen ? 1 : 0;
     jump_path = c.path;
-    stub_push_answer(c.answer);
+    push_box_answer(c.answer);
     EXPECT_EQ(vx_jump_ask_proc(0, no_statement, 0, c.window_type), c.want);
     EXPECT_EQ(shown("Do you want to JUMP to DESTINATION PATH ? Y/N "), c.want_asked);
     EXPECT_EQ(mode_on(mb::jump_pending), c.want_jump);
@@ -305,10 +306,10 @@ TEST_F(Navigation, SmallTools) {
   mode = window_pc_mode;
   current_path.set("C:\\WORK");
   run("header , trailer , tree");
-  EXPECT_EQ(stub_list_calls(), (std::vector<std::string>{"header C:\\WORK 2", "trailer 2"}));
+  EXPECT_EQ(stand_ins::calls(stand_ins::list_window), (std::vector<std::string>{"header C:\\WORK 2", "trailer 2"}));
   chime_notes_str.set("C4 D4");
   run("music \"E5 G5\" , music_default , auto_execute_now , auto_backup_now");
-  EXPECT_EQ(stub_organiser_calls(),
+  EXPECT_EQ(stand_ins::calls(stand_ins::organiser),
             (std::vector<std::string>{"play_notes_proc E5 G5", "play_notes_proc C4 D4", "tree_auto_execute_thread",
                                       "tree_auto_backup_thread"}));
   run("beep");
@@ -356,14 +357,14 @@ TEST_F(Navigation, SwitchPercentAndSortOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
-    stub_clear_list_calls();
-    stub_list_answers.new_sort = c.answer;
+    stand_ins::clear();
+    stand_ins::answer("new_sort", c.answer);
     *current_window = WindowRecord{};
     current_window->item_count = static_cast<int16_t>(c.items);
     mode = static_cast<int16_t>(c.window_type);
     run("sort_order");
     std::string calls;
-    for (const std::string& s : stub_list_calls()) calls += (calls.empty() ? "" : ",") + s;
+    for (const std::string& s : stand_ins::calls(stand_ins::list_window)) calls += (calls.empty() ? "" : ",") + s;
     EXPECT_EQ(calls, c.want_calls);
     EXPECT_EQ(current_window->flags != 0, std::string(c.want_calls).find("show_files") != std::string::npos);
     EXPECT_EQ(beeps(), c.want_beeps);
@@ -411,7 +412,7 @@ TEST_F(WithTreeList, HostListPopup) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
     clear_shown_messages();
-    stub_clear_list_calls();
+    stand_ins::clear();
     tree_list_calls.clear();
     mode_bits_reset();
     tree_list_answer = c.answer;
@@ -424,7 +425,7 @@ TEST_F(WithTreeList, HostListPopup) {
       EXPECT_EQ(got, c.answer);
       EXPECT_EQ(rc.load(), c.answer);
       EXPECT_EQ(mode_on(mb::host_mode), c.want_host_mode);
-      EXPECT_EQ(stub_list_calls(), c.want_host_mode ? std::vector<std::string>{} : std::vector<std::string>{"clear_memory"});
+      EXPECT_EQ(stand_ins::calls(stand_ins::list_window), c.want_host_mode ? std::vector<std::string>{} : std::vector<std::string>{"clear_memory"});
       EXPECT_EQ(beeps(), 0);
     } else {
       EXPECT_TRUE(tree_list_calls.empty());
@@ -453,9 +454,9 @@ TEST_F(WithTreeList, JumpToAPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    stub_clear_list_calls();
+    stand_ins::clear();
     tree_list_calls.clear();
-    stub_list_answers.tcase_find_proc = c.found;
+    stand_ins::answer("tcase_find_proc", c.found);
     mode_bits_reset();
     mode_set(mb::jump_pending);
     jump_cur_disk = -99;
@@ -463,7 +464,7 @@ TEST_F(WithTreeList, JumpToAPath) {
     set_path(home, 0);
     current_path.set("C:\\");
     EXPECT_EQ(vx_jump(7, no_statement, 0, c.window_type), c.want);
-    EXPECT_EQ(stub_list_calls(), std::vector<std::string>{"tcase_find_proc 0 132 0 MISSING C:\\MISSING 0 1 " +
+    EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{"tcase_find_proc 0 132 0 MISSING C:\\MISSING 0 1 " +
                                                           std::to_string(c.window_type)});
     EXPECT_EQ(mode_bits->pending_command.load(), c.want_pending);
     EXPECT_EQ(tree_list_calls,
@@ -504,8 +505,8 @@ TEST_F(Navigation, ZipPlaceholder) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
     clear_shown_messages();
-    stub_clear_list_calls();
-    stub_list_answers.get_files_list = c.list_answer;
+    stand_ins::clear();
+    stand_ins::answer("get_files_list", c.list_answer);
     current_popup_code = static_cast<int16_t>(c.popup_code);
     upcase = 1;
     cur_dir = 1;
@@ -513,7 +514,7 @@ TEST_F(Navigation, ZipPlaceholder) {
     mode = static_cast<int16_t>(c.window_type);
     EXPECT_EQ(run("zip_mark"), c.want);
     std::string calls;
-    for (const std::string& s : stub_list_calls()) calls += (calls.empty() ? "" : ",") + s;
+    for (const std::string& s : stand_ins::calls(stand_ins::list_window)) calls += (calls.empty() ? "" : ",") + s;
     EXPECT_EQ(calls, c.want_calls);
     if (c.want_message.empty()) {
       EXPECT_TRUE(shown_messages().empty());
@@ -557,7 +558,7 @@ TEST_F(Navigation, RedrawStopsTheElapsedCounter) {
   EXPECT_EQ(counter_on.load(), 0);
   EXPECT_EQ(counter_shown.load(), 0);
   run("get_mf_file");
-  EXPECT_EQ(stub_host_file_calls(), std::vector<std::string>{"get_mf_file_proc"});
+  EXPECT_EQ(stand_ins::calls(stand_ins::host_files), std::vector<std::string>{"get_mf_file_proc"});
 }
 
 class NavigationPrograms : public Navigation {

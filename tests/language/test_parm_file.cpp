@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "core/message_boxes.h"
-#include "filelist/sort_keys.h"
+#include "core/prompts.h"
+#include "core/queue.h"
+#include "filelist/sort_find.h"
 #include "language/parm_file.h"
-#include "language/settings.h"
-#include "tests/language/file_helpers.h"
+#include "state/settings.h"
+#include "tests/support/files.h"
+#include "tests/support/stand_ins.h"
 
 namespace fs = std::filesystem;
 

@@ -248,14 +248,14 @@ TEST_F(ProfileWriter, CompilerMessagesAreShown) {
   ASSERT_EQ(install(), 0);
   spit(dir_ / "FOLDRIX.DEF", def() + "F2: no_such_command ;\n");
   clear_shown_messages();
-  stub_push_answer(13);  // the compiler's report waits for a key
+  push_box_answer(13);  // the compiler's report waits for a key
   EXPECT_EQ(vx_run_vxpro_proc(), 0);
   EXPECT_TRUE(any_message_contains("FOLXPRO reported:\nUnrecognized command, line"));
 }
 
 TEST_F(ProfileWriter, MissingCompilerIsReported) {
   set_text_setting(sid::pro_exe_file_name, "no_such_folxpro_program.exe");
-  stub_push_answer(13);  // the missing-program box waits for a key
+  push_box_answer(13);  // the missing-program box waits for a key
   EXPECT_EQ(install(), 0);
   EXPECT_TRUE(any_message_contains("missing: The Profile Compiler Program: no_such_folxpro_program.exe is missing!"));
   EXPECT_FALSE(any_message_contains("has been created"));
@@ -403,7 +403,7 @@ TEST_F(ProfileWriter, EscapesReadBackTheSameText) {
 TEST_F(ProfileWriter, NoKeysLineLeavesTheProfileAlone) {
   const std::string old = "startup :\n beep ;\n";
   spit(dir_ / "FOLDRIX.DEF", old);
-  stub_push_answer(13);  // every error box waits for a key
+  push_box_answer(13);  // every error box waits for a key
   EXPECT_EQ(store_vx_def(0, 0), store_no_keys_line);
   EXPECT_EQ(def(), old);
   EXPECT_FALSE(has("FOLXNEW.DEF"));
@@ -414,16 +414,16 @@ TEST_F(ProfileWriter, NoKeysLineLeavesTheProfileAlone) {
 
 TEST_F(ProfileWriter, BadNameAndMissingProfile) {
   set_text_setting(sid::def_file_name, path("MY.PROFILE"));
-  stub_push_answer(13);  // every error box waits for a key
+  push_box_answer(13);  // every error box waits for a key
   EXPECT_EQ(store_vx_def(0, 0), store_cancelled);
   EXPECT_TRUE(any_message_contains("Error in FOLDRIX.DEF: Bad DEF PROFILE NAME: " + path("MY.PROFILE") + " ."));
   set_text_setting(sid::def_file_name, path("VX.DEF"));
-  stub_push_answer(13);
+  push_box_answer(13);
   EXPECT_EQ(store_vx_def(0, 0), store_no_old_profile);
   EXPECT_TRUE(any_message_contains("Can't open " + path("VX.DEF") + "!  File in use or doesn't exist!"));
   fs::create_directories(dir_ / "FOLDRIX.DEF");  // there, but not readable as a file
   set_text_setting(sid::def_file_name, path("FOLDRIX.DEF"));
-  stub_push_answer(13);
+  push_box_answer(13);
   EXPECT_EQ(store_vx_def(0, 0), store_no_old_profile);
   EXPECT_TRUE(any_message_contains("popup: Can't open " + path("FOLDRIX.DEF") + "!"));
   EXPECT_EQ(clock_.slept_ms(), 0);  // these end the store at once
@@ -444,7 +444,7 @@ TEST_F(ProfileWriter, NewFileThatCannotBeWrittenLeavesTheOldOne) {
   ASSERT_EQ(install(), 0);
   const std::string old = def();
   fs::create_directories(dir_ / "FOLXNEW.DEF");  // nothing can be renamed over it
-  stub_push_answer(13);  // the error box waits for a key
+  push_box_answer(13);  // the error box waits for a key
   EXPECT_EQ(store_vx_def(0, 0), store_cannot_create);
   EXPECT_EQ(def(), old);
   EXPECT_TRUE(any_message_contains("Can't create " + path("FOLXNEW.DEF") + " !"));
@@ -483,7 +483,7 @@ TEST_F(ProfileWriter, RenameFailuresLeaveTheFilesAsTheyWere) {
     failing_call = c.call;
     rename_calls = 0;
     profile_rename = failing_rename;
-    stub_push_answer(13);  // the error box waits for a key
+    push_box_answer(13);  // the error box waits for a key
     EXPECT_EQ(store_vx_def(0, 0), c.result) << "call " << c.call;
     profile_rename = rename_no_replace;
     EXPECT_EQ(has("FOLDRIX.DEF") && def() == old, c.def_is_old) << "call " << c.call;

@@ -15,16 +15,17 @@
 #include "platform/video.h"
 
 #include "core/message_boxes.h"
-#include "core/stub_message_boxes.h"
+#include "tests/support/stand_ins.h"
 #include "core/mode_bits.h"
 #include "core/input.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/beep.h"
 #include "core/clock_thread.h"
-#include "organiser/stub_file_list.h"
+#include "filelist/file_list.h"
+#include "state/list_state.h"
 #include "core/screen.h"
 #include "core/screen_modes.h"
-#include "organiser/stub_viewer.h"
+#include "filelist/view_box.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "tests/platform/fake_programs.h"
@@ -76,7 +77,7 @@ class Launch : public ::testing::Test {
     clear_shown_messages();
     platform::video_reset(25);
     clear_beeps();
-    stub_clear_viewed_files();
+    stand_ins::clear();
     platform::input_pipe().discard();
     file_list.clear();
     file_no.store(0);
@@ -116,7 +117,7 @@ class Launch : public ::testing::Test {
 
 TEST_F(Launch, AMissingProgramIsReportedWithoutAPause) {
   stub_push_key('x');
-  stub_push_answer(13);  // the missing-program box
+  push_box_answer(13);  // the missing-program box
   EXPECT_EQ(execute("NOSUCH_PROGRAM.EXE", PAUSE_KEY, 1, 1), -1);
   EXPECT_EQ(rc.load(), -1);
   EXPECT_TRUE(shown("missing: The Executing Program: NOSUCH_PROGRAM.EXE" + missing_tail));
@@ -125,7 +126,7 @@ TEST_F(Launch, AMissingProgramIsReportedWithoutAPause) {
 
   // Through the shell the first word names the program.
   clear_shown_messages();
-  stub_push_answer(13);
+  push_box_answer(13);
   EXPECT_EQ(execute("nosuch_command_xyz 2>/dev/null", PAUSE_KEY, 1, 0), -1);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"missing: The Executing Program: nosuch_command_xyz" +
                                                        missing_tail});
@@ -346,17 +347,17 @@ TEST_F(Launch, PrintCopiesTheFileToTheMappedPrinter) {
 
 TEST_F(Launch, ViewShowsAFileOrReportsItMissing) {
   const std::string screen_before = platform::screen_dump_text();
-  stub_push_answer(13);  // the box that reports it
+  push_box_answer(13);  // the box that reports it
   EXPECT_EQ(view(stubs.path("nothing.txt")), -1);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"popup: Requested File: " + stubs.path("nothing.txt") +
                                                        " was not found!"});
   EXPECT_EQ(platform::screen_dump_text(), screen_before);
   EXPECT_FALSE(save_slot_held());
-  EXPECT_TRUE(stub_viewed_files().empty());
+  EXPECT_TRUE(stand_ins::arguments_of("foldrix_viewer").empty());
 
   std::string file = stubs.write("seen.txt", "x\n", false);
   EXPECT_EQ(view(file), 0);
-  EXPECT_EQ(stub_viewed_files(), std::vector<std::string>{file});
+  EXPECT_EQ(stand_ins::arguments_of("foldrix_viewer"), std::vector<std::string>{file});
   EXPECT_FALSE(save_slot_held());
   EXPECT_EQ(mode.load(), tree_mode);
   EXPECT_EQ(clock_display.load(), 1);
@@ -367,7 +368,7 @@ TEST_F(Launch, HelpFindsTheHelpFileWithoutRegardToCase) {
   std::string saved = help_file_name.get();
   help_file_name.set(stubs.path("FOLDRIX.HLP"));
   EXPECT_EQ(help(), 0);
-  EXPECT_EQ(stub_viewed_files(), std::vector<std::string>{stubs.path("foldrix.hlp")});
+  EXPECT_EQ(stand_ins::arguments_of("foldrix_viewer"), std::vector<std::string>{stubs.path("foldrix.hlp")});
   help_file_name.set(saved);
 }
 

@@ -10,7 +10,7 @@
 #include "platform/fs_internal.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "tests/platform/drive_fixture.h"
+#include "tests/support/drive_test.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/safe_write.h"
-#include "tests/platform/drive_fixture.h"
+#include "tests/support/drive_test.h"
 
 namespace fs = std::filesystem;
 using namespace platform;

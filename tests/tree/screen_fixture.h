@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "language/setting_defaults.h"
+#include "state/setting_defaults.h"
 #include "platform/terminal.h"
 #include "platform/text_width.h"
 #include "platform/video.h"

@@ -1,7 +1,7 @@
 // Tree build requests: the questions of each kind with scripted answers,
 // the argument vector each build gets, cancelling, the safety copy of the
 // old tree file, the mk_tree command and the start-up build.
-#include "core/stub_message_boxes.h"
+#include "tests/support/stand_ins.h"
 #include "include/loop_results.h"
 #include "platform/paths.h"
 #include "tests/tree/screen_fixture.h"
@@ -98,7 +98,7 @@ TEST_F(BuildRequests, EachKindAsksItsQuestionsAndBuildsItsArguments) {
     clear_shown_messages();
     seen = Seen{};
     lan_disks_exist_flag = c.lan_drives ? 1 : 0;
-    for (int a : c.answers) stub_push_answer(a);
+    for (int a : c.answers) push_box_answer(a);
     EXPECT_EQ(case_make_proc(c.kind), LOOP_CLOSE_REFRESH);
     EXPECT_EQ(questions(), c.asked);
     Args want = c.args;
@@ -119,20 +119,20 @@ TEST_F(BuildRequests, EachKindAsksItsQuestionsAndBuildsItsArguments) {
 TEST_F(BuildRequests, EscapeCancelsTheWholeRequest) {
   const std::vector<std::vector<int>> scripts = {{27}, {0, 27}, {0, 1, 27}};
   for (const auto& answers : scripts) {
-    for (int a : answers) stub_push_answer(a);
+    for (int a : answers) push_box_answer(a);
     EXPECT_EQ(case_make_proc(build_roots), LOOP_CONTINUE);
   }
   lan_disks_exist_flag = 1;
-  stub_push_answer(0);
-  stub_push_answer(27);
+  push_box_answer(0);
+  push_box_answer(27);
   EXPECT_EQ(case_make_proc(build_with_b), LOOP_CONTINUE);
-  stub_push_answer(27);
+  push_box_answer(27);
   EXPECT_EQ(case_make_proc(build_full), LOOP_CONTINUE);
   EXPECT_TRUE(seen.builds.empty());
 }
 
 TEST_F(BuildRequests, ABackgroundRequestBuildsHereWithoutAWorker) {
-  stub_push_answer(1);
+  push_box_answer(1);
   EXPECT_EQ(case_make_proc(build_full), LOOP_CLOSE_REFRESH);
   ASSERT_EQ(seen.builds.size(), 1u);
   EXPECT_EQ(seen.builds[0].back(), out);

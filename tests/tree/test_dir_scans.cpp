@@ -3,13 +3,13 @@
 #include <filesystem>
 
 #include "core/mode_bits.h"
-#include "filelist/stub_file_list.h"
+#include "filelist/file_list.h"
 #include "platform/faulty_file_system.h"
 #include "platform/files.h"
-#include "tests/platform/drive_fixture.h"
+#include "tests/support/drive_test.h"
 #include "tree/dir_scans.h"
 #include "core/message_boxes.h"
-#include "tree/stub_tree_commands.h"
+#include "tree/tree_commands.h"
 #include "tree/tree_model.h"
 
 namespace fs = std::filesystem;
@@ -169,9 +169,9 @@ TEST_F(ScanTest, OneFileKinds) {
   EXPECT_EQ(sum, -5);
   EXPECT_EQ(VXGenGetFilesDirs(SCAN_FILE_SIZE, "C:\\twenty", count, sum, 0, 0), 0);
   EXPECT_EQ(sum, 20);
-  stub_clear_file_list_calls();
+  stand_ins::clear();
   EXPECT_EQ(VXGenGetFilesDirs(SCAN_REFRESH_ENTRY, "C:\\ten", count, sum, 7, 0), 0);
-  EXPECT_EQ(stub_file_list_calls(), (std::vector<std::string>{"clear 7", "fill 7 ten 10"}));
+  EXPECT_EQ(stand_ins::calls(stand_ins::list_entries), (std::vector<std::string>{"clear_memory_item 7", "set_pc_structure 7 ten 10"}));
 }
 
 TEST_F(ScanTest, LanTotalWalksTheSubtreeAndStopsForAForegroundBuild) {

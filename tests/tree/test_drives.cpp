@@ -5,10 +5,10 @@
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/drives.h"
 #include "platform/faulty_file_system.h"
-#include "tests/platform/drive_fixture.h"
+#include "tests/support/drive_test.h"
 #include "tree/drives.h"
 
 namespace fs = std::filesystem;

@@ -3,9 +3,11 @@
 // directory search, the prompts, and list-item names.
 #include "core/input.h"
 #include "core/window.h"
-#include "filelist/stub_list_services.h"
+#include "filelist/copy.h"
+#include "state/list_state.h"
 #include "include/key_codes.h"
-#include "organiser/stub_file_list.h"
+#include "filelist/file_list.h"
+#include "state/list_state.h"
 #include "platform/threads.h"
 #include "tests/tree/screen_fixture.h"
 #include "tree/drives.h"

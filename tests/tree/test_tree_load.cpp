@@ -1,6 +1,6 @@
 // Loading the tree file into the records and the grid, keeping and
 // releasing it, and writing it back.
-#include "core/stub_message_boxes.h"
+#include "tests/support/stand_ins.h"
 #include "include/loop_results.h"
 #include "tests/tree/tree_fixture.h"
 
@@ -115,7 +115,7 @@ TEST_F(TreeLoad, BadHeadersAreRefused) {
                              std::string("7   82  FOLDRIX  Ver: 2.00")}) {
     spit(file("FOLDRIX.DAT"), header + "\n\nC:\\\n");
     clear_shown_messages();
-    stub_push_answer(13);  // the error box waits for a key
+    push_box_answer(13);  // the error box waits for a key
     EXPECT_EQ(vxtree_display("T:\\FOLDRIX.DAT"), LOOP_NO_TREE_FILE) << header;
     EXPECT_EQ(shown_messages().back(), "popup:     Your FOLDRIX.DAT is BACK LEVEL or BAD!!");
   }
@@ -168,7 +168,7 @@ TEST_F(TreeLoad, FailedWriteKeepsTheFileAndTheModifiedFlag) {
 }
 
 TEST_F(TreeLoad, MissingTreeFileEndsTheProgram) {
-  EXPECT_EXIT((stub_push_answer(13), stub_push_answer(13), vxtree_display("T:\\NONE.DAT")), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT((push_box_answer(13), push_box_answer(13), vxtree_display("T:\\NONE.DAT")), ::testing::ExitedWithCode(1),
               "");
 }
 

@@ -15,10 +15,12 @@
 #include "core/mode_bits.h"
 #include "core/window.h"
 #include "include/window_types.h"
-#include "language/settings.h"
+#include "state/settings.h"
 #include "platform/clock.h"
 #include "platform/faulty_file_system.h"
-#include "tests/core/frame_fixture.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 #include "tree/tree_render.h"
@@ -27,24 +29,9 @@ namespace tree_test {
 
 namespace fs = std::filesystem;
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void spit(const fs::path& p, const std::string& text) {
-  std::ofstream out(p, std::ios::binary);
-  out << text;
-}
-
-inline std::vector<std::string> split_lines(const std::string& s) {
-  std::vector<std::string> v;
-  std::stringstream ss(s);
-  for (std::string l; std::getline(ss, l);) v.push_back(l);
-  return v;
-}
+using test_files::slurp;
+using test_files::spit;
+using test_files::split_lines;
 
 // One directory of a fixture disk: its depth below the root (1 = first
 // level), its name, '+' for a collapsed one, and its size text.
@@ -135,11 +122,7 @@ inline void end_window_loops_with(const std::vector<int>& results) {
 class TreeTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("foldrix-tree-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string()).c_str(), 1);
+    sandbox_.drives("T=" + dir_.string());
     ::setenv("TZ", "UTC", 1);
     ::tzset();
     platform::set_clock(&clock_);
@@ -172,7 +155,6 @@ class TreeTest : public ::testing::Test {
     platform::input_pipe().discard();
     platform::set_file_system(nullptr);
     platform::set_clock(nullptr);
-    fs::remove_all(dir_);
   }
   fs::path file(const std::string& name) const { return dir_ / name; }
   // From now on every write fails once `bytes` have been written in all.
@@ -182,7 +164,8 @@ class TreeTest : public ::testing::Test {
     platform::set_file_system(&faults_);
   }
 
-  fs::path dir_;
+  Sandbox sandbox_{"tree"};
+  fs::path dir_ = sandbox_.base;
   platform::FaultyFileSystem faults_;
   platform::VirtualClock clock_{1735732800};  // Wed Jan  1 12:00:00 2025 UTC
 };

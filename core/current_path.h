@@ -1,5 +1,0 @@
-#pragma once
-// The current directory of the lists, in the program's drive form.
-#include "language/settings.h"
-
-extern TextSetting current_path;

@@ -1,0 +1,34 @@
+#pragma once
+// What the stand-ins of later work share: the probe, and the refusal of a
+// command whose handler is not built yet.
+//
+// The probe is the one seam through which the unit tests watch the
+// stand-ins and the message boxes and answer for the user (tests/support
+// sets it). The program never sets it: every call then goes on as if
+// nobody asked.
+#include <atomic>
+#include <string>
+
+#include "core/interpreter.h"
+
+class Probe {
+ public:
+  virtual ~Probe() = default;
+  // A stand-in was called; call is its name and arguments as one text
+  // ("get_files_list 1 1 1 1 3 0"). True when the test answers the call:
+  // answer is set, and text too where the call hands one.
+  virtual bool stand_in(const std::string& call, int& answer, std::string* text) = 0;
+  // A box showed a text ("say: ...", "ask: ...").
+  virtual void shown(const std::string& line) = 0;
+  // A box waits for the user: true with the test's answer.
+  virtual bool box_answer(int& answer) = 0;
+};
+extern std::atomic<Probe*> probe;
+
+// What a stand-in does with every call: reports it and answers the test's
+// answer, or fallback.
+int stand_in(const std::string& call, int fallback = 0, std::string* text = nullptr);
+
+// The handler of a command whose work is not built yet: it beeps, as for a
+// command that means nothing here, and the window loop goes on.
+int refused_command(int command, StatementRef statement, int item, int window_type);

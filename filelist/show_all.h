@@ -1,0 +1,6 @@
+#pragma once
+// SHOW ALL: lists over many directories.
+#include "core/queue.h"
+
+// The SHOW ALL list of full file names.
+extern Queue show_all_queue;

@@ -1,0 +1,3 @@
+#include "filelist/sort_find.h"
+
+std::string sort_key_text = "ntdsmp";

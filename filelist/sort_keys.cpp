@@ -1,3 +1,0 @@
-#include "filelist/sort_keys.h"
-
-std::string sort_key_text = "ntdsmp";

@@ -1,0 +1,78 @@
+// Every hook of the layers below the frame, pointed at the operation it
+// stands for. A hook is declared where it is called (doc/STYLE.md).
+#include "frame/hooks.h"
+
+#include "core/clock_thread.h"
+#include "core/field_editor.h"
+#include "core/interpreter.h"
+#include "core/message_boxes.h"
+#include "core/prompts.h"
+#include "core/screen_modes.h"
+#include "core/timer_threads.h"
+#include "core/window.h"
+#include "filelist/copy.h"
+#include "filelist/file_list.h"
+#include "filelist/item_paths.h"
+#include "filelist/list_rows.h"
+#include "filelist/rename_delete.h"
+#include "filelist/view_box.h"
+#include "frame/startup.h"
+#include "frame/window_loop.h"
+#include "language/command_table.h"
+#include "organiser/clock_display.h"
+#include "organiser/dates.h"
+#include "organiser/launch.h"
+#include "organiser/popups.h"
+#include "state/program_state.h"
+#include "state/trace.h"
+#include "tree/dir_scans.h"
+#include "tree/disk_stats.h"
+#include "tree/drives.h"
+#include "tree/tree_cursor.h"
+#include "tree/tree_model.h"
+#include "tree/tree_workers.h"
+
+void install_hooks() {
+  // state
+  vx_main_close_hook = vx_main_close;
+  vx_main_close_mode_hook = vx_main_close_mode;
+  Say_time_confirm_cleanup_hook = Say_time_confirm_cleanup;
+
+  // core: the dispatch, the window loop, the clock thread, the boxes, the
+  // prompts, the threads' close-down
+  install_command_table();
+  enter_pending_directory_hook = enter_pending_directory;
+  vx_edit_hook = vx_edit;
+  vx_mouse_set_hook = vx_mouse_set;
+  set_win_element_proc_hook = set_win_element_proc;
+  show_rows_hook = show_rows;
+  check_alarm_proc_hook = check_alarm_proc;
+  check_backup_proc_hook = check_backup_proc;
+  check_chime_proc_hook = check_chime_proc;
+  check_auto_proc_hook = check_auto_proc;
+  vx_display_big_clock_hook = vx_display_big_clock;
+  check_dates_popup_hook = check_dates_popup;
+  display_avail_memory_hook = display_avail_memory;
+  refresh_mini_string_hook = refresh_mini_string;
+  update_vx_clock_colors_hook = update_vx_clock_colors;
+  play_notify_tune_hook = play_notify_tune;
+  set_vx_counter_proc_hook = set_vx_counter_proc;
+  general_popup_proc_hook = general_popup_proc;
+  set_path_hook = set_path;
+  get_path_hook = get_path;
+  IsFloppy_hook = static_cast<int (*)(const char*)>(IsFloppy);
+  tree_entry_path_hook = tree_entry_path;
+  vx_clear_messages_hook = vx_clear_messages;
+  reset_remembered_popup_positions_hook = reset_remembered_popup_positions;
+  suspend_tree_workers_hook = suspend_tree_workers;
+
+  // organiser
+  setup_filename_hook = setup_filename;
+  foldrix_viewer_hook = foldrix_viewer;
+
+  // tree
+  clear_memory_item_hook = clear_memory_item;
+  set_pc_structure_hook = set_pc_structure;
+  check_path_hook = check_path;
+  parse_name_hook = parse_name;
+}

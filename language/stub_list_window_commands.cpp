@@ -1,0 +1,11 @@
+// Stand-in for the list-window commands until they exist: each beeps.
+#include "core/stand_in.h"
+#include "language/list_window_commands.h"
+
+int tcase_mark(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
+int tcase_refresh(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
+int tcase_missing_dir(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
+int tcase_new_filespec(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
+int tcase_tree_list(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
+int tcase_show_all(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
+int tcase_new_tree(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }

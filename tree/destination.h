@@ -1,0 +1,9 @@
+#pragma once
+// The destination choice.
+#include <atomic>
+#include <cstdint>
+
+// Set to 1 whenever the destination choice returns.
+extern std::atomic<int16_t> destination_chosen;
+// Records the tree cursor directory before the tree screen's loop runs.
+void save_list_before();

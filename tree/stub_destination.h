@@ -1,9 +1,0 @@
-#pragma once
-// Stand-in for the destination choice until it exists.
-#include <atomic>
-#include <cstdint>
-
-// Set to 1 whenever the destination choice returns.
-extern std::atomic<int16_t> destination_chosen;
-// Records the tree cursor directory before the tree screen's loop runs.
-void save_list_before();
