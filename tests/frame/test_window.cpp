@@ -16,7 +16,10 @@
 #include "filelist/file_list.h"
 #include "state/list_state.h"
 #include "platform/terminal.h"
+#include "tests/compiler/compile_helpers.h"
+#include "tests/core/test_message_boxes_helpers.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -379,6 +382,25 @@ TEST_F(Window, DemoTourOpensEveryStepAndEndsWithItsMessage) {
   EXPECT_FALSE(mode_on(mb::demo_mode));
   EXPECT_FALSE(mode_on(mb::demo_step_active));
   show_file_contents_flag = 0;
+}
+
+// The default keys bind Alt-F6 to demo (command 241): from the compiled
+// text profile the profile writer writes, the key starts the tour, whose
+// opening message waits for a key; Escape there ends it.
+TEST_F(Window, TheDemoKeyOfTheDefaultProfileStartsTheTour) {
+  const test_folxpro::Compiled c =
+      test_folxpro::compile(test_files::slurp(test_folxpro::source_file("tests/compiler/data/foldrix_written.def")));
+  ASSERT_EQ(c.messages, "");
+  ASSERT_EQ(install_compiled_profile(c.profile), pro::profile_ok);
+  set_key_program_runner(nullptr);
+  mode = tree_mode;
+  box_test::Typist typist({key::esc});
+  EXPECT_EQ(do_it(key_table[key::a_f6], tree_mode, 1), LOOP_QUIT);
+  const std::vector<std::string> screens = typist.screens();
+  ASSERT_EQ(screens.size(), 1u);
+  box_test::expect_golden("demo_start_25.txt", screens[0]);
+  EXPECT_FALSE(mode_on(mb::demo_mode));
+  EXPECT_TRUE(stand_ins::popups_shown().empty());
 }
 
 TEST_F(Window, DemoStepShowsItsHintAtTheFirstTurnOfItsWindow) {
