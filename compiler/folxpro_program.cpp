@@ -1,14 +1,11 @@
 // FOLXPRO's program: file names, status row, compile, safe write.
 #include "folxpro_program.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -18,18 +15,7 @@ namespace folxpro {
 
 namespace {
 
-bool write_all(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-bool on_terminal() { return !platform::headless() && ::isatty(STDOUT_FILENO); }
+bool on_terminal() { return !platform::headless() && platform::stdout_is_terminal(); }
 
 // Yellow (14) on blue (1) at row, column (both from 0).
 void put_row_text(int row, int column, const std::string& text) {
@@ -41,23 +27,8 @@ void put_row_text(int row, int column, const std::string& text) {
 
 int write_pro_file(const std::string& path, const pro::CompiledProfile& p) {
   const std::vector<uint8_t> bytes = pro::encode_compiled_profile(p);
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = dir + "." + base + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0 && errno != EEXIST) return -1;
-  }
-  if (fd < 0) return -1;
-  bool ok = write_all(fd, bytes.data(), bytes.size());
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok ? 0 : -1;
+  const std::string contents(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return platform::write_file_atomically(path, contents, 0644) == 0 ? 0 : -1;
 }
 
 std::string find_without_case(const std::string& name) {
@@ -89,7 +60,7 @@ int folxpro_main(int argc, char** argv) {
   const std::string pro_name = argc > 2 ? argv[2] : find_without_case("foldrix.pro");
   show_status(3, "FOLXPRO is executing.....Please wait!");
 
-  std::FILE* f = std::fopen(platform::host_path(def_name).c_str(), "r");
+  std::FILE* f = std::fopen(platform::host_path(platform::command_line_path(def_name)).c_str(), "r");
   if (!f) {
     show_compiler_message("Can't open " + def_name);
     return -1;
@@ -108,7 +79,7 @@ int folxpro_main(int argc, char** argv) {
   if (status != compile_done) return status;
 
   show_status(1, "  FOLXPRO is writing data.....Please wait!" + std::string(35, ' '));
-  if (write_pro_file(platform::host_path(pro_name), compiler->compiled()) != 0) {
+  if (write_pro_file(platform::host_path(platform::command_line_path(pro_name)), compiler->compiled()) != 0) {
     show_compiler_message("Can't open " + pro_name + "\n");
     return -1;
   }

@@ -1,6 +1,5 @@
 #include "core/search_helpers.h"
 
-#include <sys/stat.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_ops.h"
 #include "state/trace.h"
 
 namespace {
@@ -18,8 +18,7 @@ std::string process_directory() {
 }
 
 bool is_file(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  return platform::file_exists(path) && !platform::is_directory(path);
 }
 
 std::string upper(std::string s) {

@@ -8,6 +8,7 @@
 #include "core/screen_modes.h"
 #include "frame/startup.h"
 #include "frame/first_time.h"
+#include "platform/paths.h"
 #include "state/trace.h"
 #include "state/settings.h"
 #include "tree/drives.h"
@@ -165,7 +166,9 @@ int command_line_second_pass(const std::vector<std::string>& arguments) {
     }
     switch (++position) {
       case 1: {
-        std::string path = a;
+        // A start directory without a drive is the process's own relative
+        // one, whatever the drive table.
+        std::string path = platform::command_line_path(a);
         current_path.set(path);
         set_path(path, 1);
         last_directory.store(0);

@@ -2,8 +2,6 @@
 // end passes through.
 #include "frame/startup.h"
 
-#include <sys/stat.h>
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +32,7 @@
 #include "language/profile_writer.h"
 #include "organiser/task_list.h"
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "platform/keyboard.h"
 #include "platform/paths.h"
 #include "platform/terminal.h"
@@ -121,8 +120,7 @@ void trace_main_entry() {
 }
 
 bool file_exists(const std::string& drive_path) {
-  struct stat st {};
-  return ::stat(platform::host_path(drive_path).c_str(), &st) == 0;
+  return platform::file_exists(platform::host_path(drive_path));
 }
 
 // The setting ids of the help lines, the two todo lists and the program

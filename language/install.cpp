@@ -11,6 +11,7 @@
 #include "state/trace.h"
 #include "include/setting_ids.h"
 #include "language/install_files.h"
+#include "platform/file_ops.h"
 #include "language/parm_file.h"
 #include "language/profile_writer.h"
 #include "state/setting_access.h"
@@ -112,7 +113,7 @@ std::string copy_source(const std::string& name) {
   if (!install_source_directory.empty()) {
     dirs.push_back(install_source_directory);
   } else {
-    std::string here = program_directory();
+    std::string here = platform::program_directory();
     dirs.push_back(here);
     dirs.push_back(here + "/../share/foldrix");
   }

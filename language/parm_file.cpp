@@ -1,7 +1,5 @@
 #include "language/parm_file.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,7 +12,7 @@
 #include "filelist/sort_find.h"
 #include "state/settings.h"
 #include "platform/paths.h"
-#include "platform/safe_write.h"
+#include "platform/file_ops.h"
 
 int prm_loaded = 0;
 
@@ -64,8 +62,7 @@ void load_values(Queue& q, const std::vector<std::string>& values, int cap) {
 int parm_load(const std::string& path) {
   TRACE_FUNC();
   std::string host = platform::host_path(path);
-  struct stat st;
-  if (::stat(host.c_str(), &st) != 0) {
+  if (!platform::file_exists(host)) {
     prm_loaded = 0;
     return 0;
   }

@@ -1,31 +1,24 @@
 // Loading the compiled profile, compiling it with FOLXPRO first when it is
 // missing, back-level or damaged.
-#include <sys/stat.h>
-#include <unistd.h>
+#include "language/profile_loader.h"
 
 #include <memory>
 
 #include "core/clock_thread.h"
+#include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/screen.h"
 #include "core/search_helpers.h"
-#include "state/trace.h"
-#include "language/install_files.h"
-#include "core/interpreter.h"
-#include "language/profile_loader.h"
-#include "state/key_table.h"
-#include "state/settings.h"
+#include "platform/file_ops.h"
 #include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
+#include "state/key_table.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 namespace {
-
-bool exists(const std::string& host) {
-  struct stat st;
-  return ::stat(host.c_str(), &st) == 0;
-}
 
 std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -45,8 +38,7 @@ std::string executable_in(const std::string& dir, const std::string& stem) {
     const std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, stem + ext);
     if (found.empty()) continue;
     const std::string path = dir + found;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0) return path;
+    if (platform::is_executable_file(path)) return path;
   }
   return {};
 }
@@ -96,7 +88,7 @@ constexpr const char* compiled_text = "FOLXPRO has completed the compile.  Your 
 }  // namespace
 
 std::string find_product_host_file(const std::string& host) {
-  if (host.empty() || exists(host)) return host;
+  if (host.empty() || platform::file_exists(host)) return host;
   const std::string dir = directory_of(host);
   const std::string found = platform::find_name_without_case(dir.empty() ? "." : dir, host.substr(dir.size()));
   return found.empty() ? host : dir + found;
@@ -118,7 +110,7 @@ std::string find_profile_compiler(const std::string& name) {
   if (stem.empty()) return {};
   found = executable_in(dir, stem);
   if (found.empty() && !dir.empty()) found = platform::find_program(stem);
-  const std::string here = program_directory();
+  const std::string here = platform::program_directory();
   if (found.empty() && !here.empty()) found = executable_in(here + "/", stem);
   return found;
 }
@@ -141,7 +133,7 @@ int get_keys(const std::string& profile_name) {
   int status = read_profile(path, p);
 
   if (status == pro::profile_cannot_open) {
-    if (!exists(find_product_host_file(platform::host_path(def_file_name.get())))) return 1;
+    if (!platform::file_exists(find_product_host_file(platform::host_path(def_file_name.get())))) return 1;
     say_time_cleanup("Can't open profile.  FOLDRIX.PRO IS REQUIRED TO RUN FOLDRIX!!", 2000);
     say_time_cleanup("Please wait, Trying to compile " + path + "! ", 2000);
     report(compile());

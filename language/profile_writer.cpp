@@ -1,29 +1,23 @@
 #include "language/profile_writer.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "state/trace.h"
 #include "include/setting_ids.h"
 #include "language/install.h"
-#include "language/install_files.h"
 #include "language/option_list.h"
 #include "language/profile_loader.h"
-#include "state/setting_access.h"
-#include "state/setting_defaults.h"
-#include "state/settings.h"
+#include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
-#include "platform/safe_write.h"
+#include "state/setting_access.h"
+#include "state/setting_defaults.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 namespace {
 
@@ -62,41 +56,17 @@ void error_box(const std::string& text) {
   message_popup(0, 0, 0, 0, text, 0, 0, 0, MSG_BUTTON_BAR, 0, 1, nullptr, 1);
 }
 
-int default_rename(const std::string& from, const std::string& to) { return rename_no_replace(from, to); }
-
-bool read_whole_file(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out.clear();
-  char buf[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return ok;
-}
-
-bool exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+// The profile under a second name, FOLXNAME.DEF, while the new text takes
+// its place: a hard link, or a copy where the file system keeps none. An
+// existing FOLXNAME.DEF answers EEXIST.
+int keep_second_name(const std::string& def_host, const std::string& keep_host) {
+  const int err = platform::link_file(def_host, keep_host);
+  if (err != EPERM && err != EOPNOTSUPP && err != EMLINK) return err;
+  if (platform::file_exists(keep_host, false)) return EEXIST;
+  return platform::copy_file_atomically(def_host, keep_host);
 }
 
 }  // namespace
-
-int (*profile_rename)(const std::string& from, const std::string& to) = default_rename;
-
-int rename_no_replace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A file system without the flag: refuse an existing target ourselves.
-  if (exists(to)) return EEXIST;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-}
 
 void profile_written_hook() { TRACE_FUNC(); }
 
@@ -209,12 +179,12 @@ int store_vx_def(int install, int keys) {
 
   std::string old_text;
   if (!install) {
-    if (!exists(def_host)) {
+    if (!platform::file_exists(def_host, false)) {
       remove_wait_box();
       error_box("Can't open " + def + "!  File in use or doesn't exist!  " + def + " must exist to update!");
       return finish(store_no_old_profile);
     }
-    if (!read_whole_file(def_host, old_text)) {
+    if (platform::read_whole_file(def_host, old_text) != 0) {
       remove_wait_box();
       error_box("Can't open " + def + "!");
       return finish(store_no_old_profile);
@@ -266,27 +236,31 @@ int store_vx_def(int install, int keys) {
     error_box("KEY WORD: KEYS not found in " + def +
               " file!  The KEYWORD: KEYS is required for this function to perform correctly.");
     result = store_no_keys_line;
-  } else if (install && !exists(def_host)) {
-    if (profile_rename(new_host, def_host) != 0) {
+  } else if (install && !platform::file_exists(def_host, false)) {
+    if (platform::rename_file(new_host, def_host, false) != 0) {
       error_box("Error Renaming " + new_name + " file!");
       result = store_rename_new_failed;
     }
-  } else if (profile_rename(def_host, keep_host) != 0) {
-    // An existing profile, also one found at installation, is kept as FOLXOLD.DEF.
+  } else if (keep_second_name(def_host, keep_host) != 0) {
+    // An existing profile, also one found at installation, is kept as
+    // FOLXOLD.DEF. The profile is never missing: it keeps its name while
+    // it has the second one, the new text replaces it in one rename, and
+    // only then does the second name become FOLXOLD.DEF.
     error_box("Error Renaming " + def + " file!");
     result = store_rename_old_failed;
-  } else if (profile_rename(new_host, def_host) != 0) {
+  } else if (platform::rename_file(new_host, def_host, true) != 0) {
+    platform::remove_file(keep_host);
     error_box("Error Renaming " + new_name + " file!");
     result = store_rename_new_failed;
   } else {
-    ::unlink(old_host.c_str());
-    if (profile_rename(keep_host, old_host) != 0) {
+    platform::remove_file(old_host);
+    if (platform::rename_file(keep_host, old_host, false) != 0) {
       error_box("Error Renaming " + keep_name + " file!");
       result = store_rename_keep_failed;
     }
   }
   if (result == store_done) result = vx_run_vxpro_proc();
-  ::unlink(new_host.c_str());
+  platform::remove_file(new_host);
 
   if (result != store_done) {
     if (mode_on(mb::main_view_hidden))

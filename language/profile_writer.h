@@ -3,7 +3,8 @@
 // every setting, colour and option, then the user's key part from its
 // "#KEYS#" line on. Storing rewrites the settings part from the current
 // settings, keeps the key part byte for byte, swaps the files through
-// FOLXNEW.DEF, FOLXNAME.DEF and FOLXOLD.DEF and runs the profile compiler.
+// FOLXNEW.DEF, FOLXNAME.DEF and FOLXOLD.DEF (the profile exists at every
+// moment, with the old text or the new) and runs the profile compiler.
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@ inline constexpr int store_done = 0;
 inline constexpr int store_closed_with_escape = 27;
 inline constexpr int store_no_old_profile = -1;     // missing or unreadable
 inline constexpr int store_cannot_create = -2;      // the new file cannot be written
-inline constexpr int store_rename_old_failed = -6;  // profile -> FOLXNAME.DEF
-inline constexpr int store_rename_new_failed = -4;  // FOLXNEW.DEF -> profile
+inline constexpr int store_rename_old_failed = -6;  // profile -> FOLXNAME.DEF (a second name)
+inline constexpr int store_rename_new_failed = -4;  // FOLXNEW.DEF over the profile
 inline constexpr int store_rename_keep_failed = -5; // FOLXNAME.DEF -> FOLXOLD.DEF
 inline constexpr int store_no_keys_line = -8;
 inline constexpr int store_cancelled = -10;         // dialogue cancelled or bad profile name
@@ -34,7 +35,3 @@ void profile_written_hook();
 std::string profile_settings_part(int reset_clock);
 // The keys of the default key text as written ("A_F1", "'?'", ...), in order.
 std::vector<std::string> default_key_names();
-// Renames a file without replacing an existing one: 0 or the errno.
-int rename_no_replace(const std::string& from, const std::string& to);
-// The rename the store uses (Linux paths); tests put a failing one in.
-extern int (*profile_rename)(const std::string& from, const std::string& to);

@@ -1,8 +1,5 @@
 #include "organiser/launch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +13,7 @@
 #include "include/file_functions.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
@@ -66,10 +64,7 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-bool is_executable_file(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
+bool is_executable_file(const std::string& path) { return platform::is_executable_file(path); }
 
 // Holds the keyboard for a child: the keyboard thread must not be inside a
 // poll when the child starts reading, so the semaphore is claimed, not just
@@ -237,8 +232,7 @@ int print(const std::string& file) {
 int view(const std::string& file) {
   TRACE_FUNC();
   int16_t saved_mode = mode.load();
-  struct stat st;
-  if (file.empty() || ::stat(host_file(file).c_str(), &st) != 0) {
+  if (file.empty() || !platform::file_exists(host_file(file))) {
     std::unique_ptr<AreaBlock> area;
     message_popup(0, 0, 0, 0, "Requested File: " + file + " was not found!", 0, 0, 0, MSG_BUTTON_BAR, 0, 0,
                   area, 1);
@@ -252,9 +246,8 @@ int view(const std::string& file) {
 }
 
 std::string find_product_file(const std::string& name) {
-  struct stat st;
   std::string host = host_file(name);
-  if (name.empty() || ::stat(host.c_str(), &st) == 0) return name;
+  if (name.empty() || platform::file_exists(host)) return name;
   // A Linux path may hold ":" and "\\" in its names; only "/" separates.
   size_t cut = name.find_last_of(is_drive_path(name) ? "\\/:" : "/");
   std::string prefix = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);

@@ -440,6 +440,28 @@ std::string drive_path(const std::string& linux_path) {
   return std::string(1, letter) + ":\\" + join(names, "\\");
 }
 
+namespace {
+
+bool is_drive_form(const std::string& name) {
+  const bool letter = name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
+  return letter || (!name.empty() && name[0] == '\\');
+}
+
+std::string absolute_linux(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) return name;
+  const std::string dir = cwd;
+  if (name.empty() || name == ".") return dir;
+  return (dir == "/" ? std::string() : dir) + "/" + name;
+}
+
+}  // namespace
+
+std::string command_line_path(const std::string& name) {
+  return is_drive_form(name) ? name : absolute_linux(name);
+}
+
 int full_drive_path(const std::string& path, std::string& full) {
   if (path.empty() || path[0] == '/') return rc_os::PATH_NOT_FOUND;
   State& s = state();

@@ -144,6 +144,12 @@ int FaultyFileSystem::rename(const std::string& from, const std::string& to, boo
   return RealFileSystem::rename(from, to, replace);
 }
 
+int FaultyFileSystem::link(const std::string& from, const std::string& to) {
+  if (int e = check(FsOp::link, from)) return e;
+  if (int e = check(FsOp::link, to)) return e;
+  return RealFileSystem::link(from, to);
+}
+
 int FaultyFileSystem::open(const std::string& path, int flags, unsigned mode, int& fd) {
   if (int e = check(FsOp::open, path)) return e;
   int e = RealFileSystem::open(path, flags, mode, fd);

@@ -56,6 +56,7 @@ class FaultyFileSystem : public RealFileSystem {
   int rmdir(const std::string& path) override;
   int unlink(const std::string& path) override;
   int rename(const std::string& from, const std::string& to, bool replace) override;
+  int link(const std::string& from, const std::string& to) override;
   int open(const std::string& path, int flags, unsigned mode, int& fd) override;
   int read(int fd, void* buf, size_t n, size_t& got) override;
   int write(int fd, const void* buf, size_t n, size_t& put) override;

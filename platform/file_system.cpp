@@ -26,6 +26,7 @@ const char* fs_op_name(FsOp op) {
     case FsOp::rmdir: return "rmdir";
     case FsOp::unlink: return "unlink";
     case FsOp::rename: return "rename";
+    case FsOp::link: return "link";
     case FsOp::open: return "open";
     case FsOp::read: return "read";
     case FsOp::write: return "write";
@@ -144,6 +145,10 @@ int RealFileSystem::unlink(const std::string& path) { return ::unlink(path.c_str
 int RealFileSystem::rename(const std::string& from, const std::string& to, bool replace) {
   if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
   return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+}
+
+int RealFileSystem::link(const std::string& from, const std::string& to) {
+  return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 int RealFileSystem::open(const std::string& path, int flags, unsigned mode, int& fd) {

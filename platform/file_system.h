@@ -21,6 +21,9 @@ struct FileStat {
   int64_t atime_ns = 0;
   int64_t mtime_ns = 0;
   int64_t btime_ns = 0;  // 0 when the file system does not keep it
+
+  bool is_directory() const { return (mode & 0170000) == 0040000; }
+  bool is_regular() const { return (mode & 0170000) == 0100000; }
 };
 
 struct FsSpace {
@@ -44,6 +47,7 @@ enum class FsOp {
   rmdir,
   unlink,
   rename,
+  link,
   open,
   read,
   write,
@@ -75,6 +79,8 @@ class FileSystem {
   virtual int unlink(const std::string& path) = 0;
   // Without replace an existing target answers EEXIST.
   virtual int rename(const std::string& from, const std::string& to, bool replace) = 0;
+  // A hard link; an existing target answers EEXIST.
+  virtual int link(const std::string& from, const std::string& to) = 0;
   virtual int open(const std::string& path, int flags, unsigned mode, int& fd) = 0;
   virtual int read(int fd, void* buf, size_t n, size_t& got) = 0;
   // Writes as much as it can; an error after part of the data answers 0 with
@@ -107,6 +113,7 @@ class RealFileSystem : public FileSystem {
   int rmdir(const std::string& path) override;
   int unlink(const std::string& path) override;
   int rename(const std::string& from, const std::string& to, bool replace) override;
+  int link(const std::string& from, const std::string& to) override;
   int open(const std::string& path, int flags, unsigned mode, int& fd) override;
   int read(int fd, void* buf, size_t n, size_t& got) override;
   int write(int fd, const void* buf, size_t n, size_t& put) override;

@@ -3,8 +3,8 @@
 // information and attributes, directories, delete, rename, the rename
 // pattern, and the handle calls that read and write files. Paths come in
 // the drive form of platform/paths.h; every result is 0 or one of the
-// system's result codes (platform/result_codes.h), made from errno by one
-// table (os2_error).
+// system's result codes, made from errno by the one table os2_error
+// (platform/result_codes.h).
 //
 // Attributes: read-only is the absence of write permission; hidden is a
 // name that begins with "." or a stored bit; system, archive and a stored
@@ -19,10 +19,9 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/result_codes.h"
 
-// The errno value of a failed Linux call as a result code.
-int os2_error(int errno_value);
+namespace platform {
 
 // Attribute bits.
 inline constexpr uint16_t ATTR_NORMAL = 0x00;

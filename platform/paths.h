@@ -28,4 +28,10 @@ std::string linux_name(const std::string& program_name);
 // "." and ".." worked out; 0, 15 (no such drive) or 3 (not a path).
 int full_drive_path(const std::string& path, std::string& full);
 
+// A name given on a program's command line as the program keeps it: a
+// drive path ("X:..." or "\...") unchanged, any other name as an absolute
+// Linux path, a relative one taken from the process's working directory
+// whatever the drive table says.
+std::string command_line_path(const std::string& name);
+
 }  // namespace platform

@@ -37,10 +37,10 @@ std::vector<std::string> words(const std::string& s) {
 // The whole file; only regular files are read (never a FIFO or a device).
 int read_file(const std::string& file, std::string& data) {
   struct stat st;
-  if (::stat(file.c_str(), &st) != 0) return errno_to_result(errno);
+  if (::stat(file.c_str(), &st) != 0) return os2_error(errno);
   if (!S_ISREG(st.st_mode)) return rc_os::ACCESS_DENIED;
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno_to_result(errno);
+  if (fd < 0) return os2_error(errno);
   char buf[65536];
   int rc = rc_os::NO_ERROR;
   for (;;) {
@@ -104,7 +104,7 @@ int print_file(const std::string& file, const std::string& device, const std::st
   // The default spool file is a fixed name in a shared place.
   int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (mapped ? 0 : O_NOFOLLOW);
   int fd = ::open(target.c_str(), flags, mapped ? 0666 : 0600);
-  if (fd < 0) return errno_to_result(errno);
+  if (fd < 0) return os2_error(errno);
   bool ok = write_all(fd, data);
   if (::close(fd) != 0) ok = false;
   return ok ? rc_os::NO_ERROR : rc_os::WRITE_FAULT;

@@ -31,22 +31,6 @@ std::string no_directory() { return {}; }
 
 }  // namespace
 
-int errno_to_result(int err) {
-  switch (err) {
-    case 0: return rc_os::NO_ERROR;
-    case ENOENT: return rc_os::FILE_NOT_FOUND;
-    case ENOTDIR: return rc_os::PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM: return rc_os::ACCESS_DENIED;
-    case ENOMEM:
-    case E2BIG: return rc_os::NOT_ENOUGH_MEMORY;
-    case EMFILE:
-    case ENFILE: return rc_os::TOO_MANY_OPEN_FILES;
-    case ENAMETOOLONG: return rc_os::FILENAME_EXCED_RANGE;
-    default: return rc_os::GEN_FAILURE;
-  }
-}
-
 namespace {
 
 int fail(int code) {
@@ -142,7 +126,7 @@ pid_t spawn(const std::string& path, const std::vector<std::string>& argv, const
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (err != 0) {
-    run_error = errno_to_result(err);
+    run_error = os2_error(err);
     return -1;
   }
   run_error = 0;
@@ -191,7 +175,7 @@ bool prepare(const ChildOptions& options, Launch& how, ChildFds& fds) {
   if (options.null_errors) how.fd[2] = fds.open("/dev/null", O_WRONLY);
   if ((options.null_input && how.fd[0] < 0) || (!options.output_append.empty() && how.fd[1] < 0) ||
       (options.null_errors && how.fd[2] < 0)) {
-    run_error = errno_to_result(errno);
+    run_error = os2_error(errno);
     return false;
   }
   return true;
@@ -275,7 +259,7 @@ int run_capture(const std::vector<std::string>& argv, std::string& output, const
   ChildFds fds;
   if (!prepare(options, how, fds)) return -1;
   int p[2];
-  if (::pipe2(p, O_CLOEXEC) != 0) return fail(errno_to_result(errno));
+  if (::pipe2(p, O_CLOEXEC) != 0) return fail(os2_error(errno));
   how.fd[1] = how.fd[2] = p[1];
   pid_t pid = spawn(path, argv, how);
   ::close(p[1]);
@@ -303,7 +287,7 @@ int run_with_input(const std::vector<std::string>& argv, const std::string& data
   ChildFds fds;
   if (!prepare(options, how, fds)) return -1;
   int p[2];
-  if (::pipe2(p, O_CLOEXEC) != 0) return fail(errno_to_result(errno));
+  if (::pipe2(p, O_CLOEXEC) != 0) return fail(os2_error(errno));
   how.fd[0] = p[0];
   pid_t pid = spawn(path, argv, how);
   ::close(p[0]);

@@ -54,8 +54,6 @@ int last_run_error();
 
 // Writes all of data to a descriptor; false on an error.
 bool write_all(int fd, const std::string& data);
-// The result code (rc_os) for an errno value.
-int errno_to_result(int err);
 
 // Terminal hand-over. lend_terminal suspends the screen (curses suspended,
 // mouse reporting off) and keeps Ctrl-C and Ctrl-\ for the child; the

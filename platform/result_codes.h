@@ -44,3 +44,9 @@ inline constexpr int DIR_NOT_EMPTY = 145;
 inline constexpr int FILENAME_EXCED_RANGE = 206;
 inline constexpr int NO_MOUSE = 385;
 }  // namespace rc_os
+
+namespace platform {
+// The one table from the errno value of a failed Linux call to a result
+// code; 0 stays 0, an errno it does not name is GEN_FAILURE.
+int os2_error(int errno_value);
+}  // namespace platform

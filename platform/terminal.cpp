@@ -376,6 +376,8 @@ bool headless() {
   return h && std::strcmp(h, "1") == 0;
 }
 
+bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
 void terminal_open() {
   Term& t = term();
   {

@@ -8,6 +8,8 @@ namespace platform {
 
 // True when FOLDRIX_HEADLESS=1: no terminal is touched.
 bool headless();
+// Whether the standard output is a terminal (FOLXPRO's status row).
+bool stdout_is_terminal();
 // Puts the terminal into the program's mode (raw, no echo, alternate screen,
 // mouse reporting) or, headless, sets up the buffer. Idempotent.
 void terminal_open();

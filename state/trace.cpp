@@ -1,9 +1,5 @@
 #include "state/trace.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +8,7 @@
 #include <mutex>
 
 #include "platform/clock.h"
+#include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "platform/threads.h"
 
@@ -46,18 +43,9 @@ void close_stream(TraceStream& s) {
   s.file = nullptr;
 }
 
-// Created afresh, never through a symbolic link, readable by the owner only.
-FILE* create_trace_file(const std::string& host) {
-  int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return nullptr;
-  FILE* f = ::fdopen(fd, "w");
-  if (!f) ::close(fd);
-  return f;
-}
-
 int open_stream(TraceStream& s, bool thread_file) {
   std::string path = trace_file_path(thread_file);
-  s.file = create_trace_file(platform::host_path(path));
+  s.file = platform::create_private_file(platform::host_path(path));
   if (!s.file) {
     char msg[600];
     std::snprintf(msg, sizeof msg, "Couldn't open Trace File: %s!  Trace feature disabled!", path.c_str());

@@ -1,9 +1,5 @@
 #include "tree/tree_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -27,7 +23,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/result_codes.h"
-#include "platform/safe_write.h"
+#include "platform/file_ops.h"
 #include "tree/disk_stats.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
@@ -171,8 +167,8 @@ bool TreeFileWriter::open(const std::string& drive_path) {
   std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : final_path_.substr(0, slash));
   platform::FileStat st;
   int err = platform::file_system().stat(dir, true, st);
-  if (err == 0 && !S_ISDIR(st.mode)) err = ENOTDIR;
-  if (err == 0 && platform::file_system().stat(final_path_, true, st) == 0 && S_ISDIR(st.mode)) err = EISDIR;
+  if (err == 0 && !st.is_directory()) err = ENOTDIR;
+  if (err == 0 && platform::file_system().stat(final_path_, true, st) == 0 && st.is_directory()) err = EISDIR;
   if (err) {
     error_ = platform::os2_error(err);
     return false;
@@ -195,7 +191,7 @@ int TreeFileWriter::commit() {
   open_ = false;
   if (!error_) {
     platform::FileStat st;
-    mode_t perm = platform::file_system().stat(final_path_, true, st) == 0 ? (st.mode & 07777) : 0644;
+    unsigned perm = platform::file_system().stat(final_path_, true, st) == 0 ? (st.mode & 07777) : 0644;
     int err = platform::write_file_atomically(final_path_, contents_, perm);
     if (err) error_ = platform::os2_error(err);
   }
@@ -237,7 +233,7 @@ std::string current_tree_file() {
 }
 
 namespace {
-bool file_exists(const std::string& drive_path) { return ::access(platform::host_path(drive_path).c_str(), F_OK) == 0; }
+bool file_exists(const std::string& drive_path) { return platform::file_exists(platform::host_path(drive_path)); }
 }  // namespace
 
 void switch_trees() {

@@ -11,17 +11,15 @@
 
 #include "compile_helpers.h"
 #include "compiler/folxpro_program.h"
+#include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void spit(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+using test_files::slurp;
+using test_files::spit;
 
 class FolxproProgram : public ::testing::Test {
  protected:
@@ -70,6 +68,18 @@ TEST_F(FolxproProgram, CompilesByHand) {
   pro::CompiledProfile p;
   EXPECT_EQ(pro::read_compiled_profile("out.pro", p), pro::profile_ok);
   EXPECT_EQ(files(), (std::set<std::string>{"in.def", "out.pro"}));
+}
+
+// The names of the command line are the working directory's, also where
+// no drive of the drive table holds it.
+TEST_F(FolxproProgram, RelativeNamesAreFromTheWorkingDirectoryWhateverTheDrives) {
+  Sandbox elsewhere("folxpro-drives");
+  elsewhere.drives("C=" + elsewhere.base.string());
+  fs::create_directories("sub");
+  spit("sub/in.def", "startup : rc = 0 ;\n");
+  EXPECT_EQ(run({"sub/in.def", "sub/out.pro"}), 0) << err_;
+  EXPECT_TRUE(fs::exists(dir_ / "sub" / "out.pro"));
+  EXPECT_FALSE(fs::exists(elsewhere.base / "sub"));
 }
 
 TEST_F(FolxproProgram, CompileErrorsStillWriteTheProfile) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "frame/command_line.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/sandbox.h"
 #include "tree/drives.h"
 #include "tree/build_requests.h"
 
@@ -192,6 +194,20 @@ TEST_F(CommandLine, AnAbsolutePathIsThePathArgument) {
   EXPECT_EQ(now, "C:\\");
   ::unsetenv("FOLDRIX_DRIVES");
   ::rmdir(dir);
+}
+
+TEST_F(CommandLine, ARelativePathIsTheWorkingDirectorysWhateverTheDrives) {
+  Sandbox box("cl");
+  const std::filesystem::path here = box.dir("here");
+  std::filesystem::create_directories(here / "sub");
+  // C: is current; D: holds the working directory.
+  box.drives("C=" + box.dir("c").string() + ";D=" + box.base.string());
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(here);
+  EXPECT_EQ(command_line_second_pass({"sub"}), 0);
+  std::filesystem::current_path(was);
+  EXPECT_EQ(current_path.get(), (here / "sub").string());
+  EXPECT_TRUE(shown_messages().empty());
 }
 
 TEST_F(CommandLine, HelpEndsTheSecondPass) {

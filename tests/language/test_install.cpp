@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "include/key_codes.h"
+#include "language/install_files.h"
+#include "platform/result_codes.h"
+#include "platform/faulty_file_system.h"
 #include "platform/drives.h"
 #include "tests/language/test_profile_writer_support.h"
 #include "tree/drives.h"
@@ -57,11 +60,7 @@ class Install : public OptionsTest {
  protected:
   void SetUp() override {
     OptionsTest::SetUp();
-    const char* drives = std::getenv("FOLDRIX_DRIVES");
-    saved_drives_ = drives ? drives : "";
-    had_drives_ = drives != nullptr;
-    ::setenv("FOLDRIX_DRIVES", ("C=" + dir_.string() + ";D=" + (dir_ / "d").string()).c_str(), 1);
-    platform::reload_drives();
+    sandbox_.drives("C=" + dir_.string() + ";D=" + (dir_ / "d").string());
     ::setenv("VISUAL", "myvisual", 1);
     fs::create_directories(dir_ / "dist");
     fs::create_directories(dir_ / "d");
@@ -71,14 +70,9 @@ class Install : public OptionsTest {
     mode_set(mb::install_mode);
   }
   void TearDown() override {
-    if (had_drives_) ::setenv("FOLDRIX_DRIVES", saved_drives_.c_str(), 1);
-    else ::unsetenv("FOLDRIX_DRIVES");
-    platform::reload_drives();
     ::unsetenv("VISUAL");
     OptionsTest::TearDown();
   }
-  std::string saved_drives_;
-  bool had_drives_ = false;
 };
 
 TEST_F(Install, TrimBlanksBeginEnd) {
@@ -249,6 +243,29 @@ TEST_F(Install, CopyReportsMissingFilesAndCopiesOntoThemselves) {
   EXPECT_EQ(slurp(dir_ / "dist" / "foldrix"), "contents of foldrix");
   for (const auto& e : fs::directory_iterator(dir_ / "dist"))
     EXPECT_EQ(e.path().filename().string().rfind(".foldrix", 0), std::string::npos);
+}
+
+// A copy goes through the one safe writer: a disk that fills up, or a
+// failing rename, leaves the old target whole and no temporary file.
+TEST_F(Install, AFailedCopyLeavesTheOldTarget) {
+  spit(dir_ / "d" / "FOLDRIX.HLP", "the old help");
+  platform::FaultyFileSystem faults;
+  for (int step = 0; step < 2; ++step) {
+    faults.clear();
+    if (step == 0) faults.no_space_after(4);
+    else faults.fail(platform::FsOp::rename, "FOLDRIX.HLP", EACCES);
+    {
+      platform::ScopedFileSystem in_use(faults);
+      EXPECT_EQ(install_copy_file((dir_ / "dist" / "FOLDRIX.HLP").string(), (dir_ / "d" / "FOLDRIX.HLP").string()),
+                step == 0 ? rc_os::DISK_FULL : rc_os::ACCESS_DENIED);
+    }
+    EXPECT_EQ(slurp(dir_ / "d" / "FOLDRIX.HLP"), "the old help") << step;
+    for (const auto& e : fs::directory_iterator(dir_ / "d")) {
+      EXPECT_EQ(e.path().filename().string().rfind(".foldrix", 0), std::string::npos) << step;
+    }
+  }
+  EXPECT_EQ(install_copy_file((dir_ / "dist" / "FOLDRIX.HLP").string(), (dir_ / "d" / "FOLDRIX.HLP").string()), 0);
+  EXPECT_EQ(slurp(dir_ / "d" / "FOLDRIX.HLP"), "contents of FOLDRIX.HLP");
 }
 
 TEST_F(Install, QuickInstallCopyMessagesAreTimed) {

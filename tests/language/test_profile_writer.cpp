@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 #include "include/key_codes.h"
+#include "platform/faulty_file_system.h"
 #include "language/profile_loader.h"
 #include "tests/language/test_profile_writer_support.h"
 
@@ -452,47 +454,103 @@ TEST_F(ProfileWriter, NewFileThatCannotBeWrittenLeavesTheOldOne) {
     EXPECT_EQ(e.path().filename().string().rfind(".foldrix", 0), std::string::npos) << "temporary file left";
 }
 
-// Fails the n-th rename (counting from 1); the others rename.
-int failing_call = 0;
-int rename_calls = 0;
-int failing_rename(const std::string& from, const std::string& to) {
-  if (++rename_calls == failing_call) return EACCES;
-  return rename_no_replace(from, to);
+// A store under the fault layer, failing the n-th check of one call kind
+// (renames, links, writes and the rest): whatever fails, FOLDRIX.DEF is
+// there at every moment with the old text or the new, and a store that
+// reports success has the new text in it.
+TEST_F(ProfileWriter, AFailureAtEveryStepLeavesTheProfileOldOrNew) {
+  ASSERT_EQ(install(), 0);
+  const std::string old = def();
+  set_text_setting(sid::alarm_str, "CHANGED");
+  auto fresh = [&] {
+    spit(dir_ / "FOLDRIX.DEF", old);
+    for (const char* name : {"FOLXNAME.DEF", "FOLXOLD.DEF", "FOLXNEW.DEF", "FOLDRIX.PRO"}) fs::remove(dir_ / name);
+    clear_shown_messages();
+    push_box_answer(13);  // an error box waits for a key
+  };
+
+  // The steps of a store that goes through, on the profile's directory.
+  platform::FaultyFileSystem faults;
+  fresh();
+  {
+    platform::ScopedFileSystem in_use(faults);
+    ASSERT_EQ(store_vx_def(0, 0), store_done);
+  }
+  ASSERT_NE(def().find("CHANGED"), std::string::npos);
+  std::map<platform::FsOp, int> steps;
+  for (const auto& c : faults.calls())
+    if (c.path.rfind(dir_.string(), 0) == 0 && c.op != platform::FsOp::stat) ++steps[c.op];
+  ASSERT_GT(steps[platform::FsOp::rename], 0);
+  ASSERT_GT(steps[platform::FsOp::link], 0);
+  ASSERT_GT(steps[platform::FsOp::write], 0);
+
+  int failed_runs = 0;
+  for (const auto& [op, count] : steps) {
+    for (int n = 0; n < count; ++n) {
+      const std::string step = std::string(platform::fs_op_name(op)) + " " + std::to_string(n + 1);
+      fresh();
+      faults.clear();
+      faults.fail(op, dir_.string(), EIO, n, 1);
+      int result;
+      {
+        platform::ScopedFileSystem in_use(faults);
+        result = store_vx_def(0, 0);
+      }
+      ASSERT_TRUE(has("FOLDRIX.DEF")) << step;
+      const std::string now = def();
+      EXPECT_TRUE(now == old || now.find("CHANGED") != std::string::npos) << step;
+      if (result == store_done) {
+        EXPECT_NE(now.find("CHANGED"), std::string::npos) << step;
+      } else {
+        ++failed_runs;
+      }
+      EXPECT_FALSE(has("FOLXNEW.DEF")) << step;
+      for (const auto& e : fs::directory_iterator(dir_)) {
+        EXPECT_EQ(e.path().filename().string().rfind(".foldrix", 0), std::string::npos) << step << ": temporary file left";
+      }
+    }
+  }
+  EXPECT_GT(failed_runs, 0);
 }
 
-TEST_F(ProfileWriter, RenameFailuresLeaveTheFilesAsTheyWere) {
+// Each rename of the swap that fails is reported and leaves the profile as
+// it was before that rename: the old text until the new one has replaced
+// it, then the new text with the old one under FOLXNAME.DEF.
+TEST_F(ProfileWriter, RenameFailuresAreReportedAndKeepTheProfile) {
   ASSERT_EQ(install(), 0);
   const std::string old = def();
   struct Case {
-    int call;
+    platform::FsOp op;
+    const char* path_part;  // the target of the failing step
     int result;
-    bool def_is_old, def_is_new, keep_is_old, old_kept;
+    bool def_is_new, keep_is_old;
   };
   const Case cases[] = {
-      {1, store_rename_old_failed, true, false, false, false},
-      {2, store_rename_new_failed, false, false, true, false},
-      {3, store_rename_keep_failed, false, true, true, false},
+      {platform::FsOp::link, "FOLXNAME.DEF", store_rename_old_failed, false, false},
+      {platform::FsOp::rename, "FOLDRIX.DEF", store_rename_new_failed, false, false},
+      {platform::FsOp::rename, "FOLXOLD.DEF", store_rename_keep_failed, true, true},
   };
   set_text_setting(sid::alarm_str, "CHANGED");
+  platform::FaultyFileSystem faults;
   for (const Case& c : cases) {
     spit(dir_ / "FOLDRIX.DEF", old);
-    fs::remove(dir_ / "FOLXNAME.DEF");
-    fs::remove(dir_ / "FOLXOLD.DEF");
-    fs::remove(dir_ / "FOLDRIX.PRO");
+    for (const char* name : {"FOLXNAME.DEF", "FOLXOLD.DEF", "FOLDRIX.PRO"}) fs::remove(dir_ / name);
     clear_shown_messages();
-    failing_call = c.call;
-    rename_calls = 0;
-    profile_rename = failing_rename;
+    faults.clear();
+    faults.fail(c.op, c.path_part, EACCES);
     push_box_answer(13);  // the error box waits for a key
-    EXPECT_EQ(store_vx_def(0, 0), c.result) << "call " << c.call;
-    profile_rename = rename_no_replace;
-    EXPECT_EQ(has("FOLDRIX.DEF") && def() == old, c.def_is_old) << "call " << c.call;
-    EXPECT_EQ(has("FOLDRIX.DEF") && def().find("CHANGED") != std::string::npos, c.def_is_new) << "call " << c.call;
-    EXPECT_EQ(has("FOLXNAME.DEF") && slurp(dir_ / "FOLXNAME.DEF") == old, c.keep_is_old) << "call " << c.call;
-    EXPECT_EQ(has("FOLXOLD.DEF"), c.old_kept) << "call " << c.call;
-    EXPECT_FALSE(has("FOLXNEW.DEF")) << "call " << c.call;
-    EXPECT_FALSE(has("FOLDRIX.PRO")) << "the compiler ran after call " << c.call;
-    EXPECT_TRUE(any_message_contains("Error Renaming ")) << "call " << c.call;
+    {
+      platform::ScopedFileSystem in_use(faults);
+      EXPECT_EQ(store_vx_def(0, 0), c.result) << c.path_part;
+    }
+    ASSERT_TRUE(has("FOLDRIX.DEF")) << c.path_part;
+    EXPECT_EQ(def() == old, !c.def_is_new) << c.path_part;
+    EXPECT_EQ(def().find("CHANGED") != std::string::npos, c.def_is_new) << c.path_part;
+    EXPECT_EQ(has("FOLXNAME.DEF") && slurp(dir_ / "FOLXNAME.DEF") == old, c.keep_is_old) << c.path_part;
+    EXPECT_FALSE(has("FOLXOLD.DEF")) << c.path_part;
+    EXPECT_FALSE(has("FOLXNEW.DEF")) << c.path_part;
+    EXPECT_FALSE(has("FOLDRIX.PRO")) << "the compiler ran after " << c.path_part;
+    EXPECT_TRUE(any_message_contains("Error Renaming ")) << c.path_part;
   }
   EXPECT_EQ(clock_.slept_ms(), 3 * 2000);  // the pause after each error
 }

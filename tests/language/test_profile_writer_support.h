@@ -1,8 +1,8 @@
 #pragma once
 // Shared by the option list, profile writer and installation tests: a
-// snapshot of every setting (so each test starts from the built-in values),
-// a scratch directory, and a reader of what a compiled startup program
-// restores.
+// scratch directory and a reader of what a compiled startup program
+// restores (every setting is put back after each test by the support's
+// main).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -31,6 +31,7 @@
 #include "platform/video.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 
 namespace test_options {
 
@@ -49,31 +50,6 @@ inline std::string text_of(int16_t id) {
   get_text_setting(id, v);
   return v;
 }
-
-// Every numeric and text setting, to be put back after a test.
-class SettingsSnapshot {
- public:
-  SettingsSnapshot() {
-    for (int id = first_numeric_setting_id; id <= last_numeric_setting_id; ++id)
-      numbers_[id] = get_numeric_setting(id);
-    for (int id = first_text_setting_id; id <= last_text_setting_id; ++id) {
-      std::string v;
-      if (get_text_setting(id, v)) texts_[id] = v;
-      else texts_[id] = std::nullopt;
-    }
-  }
-  void restore() const {
-    for (const auto& [id, v] : numbers_) set_numeric_setting(id, v);
-    for (const auto& [id, v] : texts_) {
-      if (v) set_text_setting(id, *v);
-      else set_text_setting_none(id);
-    }
-  }
-
- private:
-  std::map<int, int16_t> numbers_;
-  std::map<int, std::optional<std::string>> texts_;
-};
 
 // The built-in values and the lists as a first installation fills them.
 inline void fill_builtin_lists() {
@@ -100,10 +76,6 @@ class OptionsTest : public ::testing::Test {
     quick_install = 0;
     message_row = 0;
     new_pro_file_name.set("");
-    dir_ = fs::temp_directory_path() / ("foldrix-options-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     list_clock_row = 1;
     list_clock_column = 37;
     list_clock_seconds_shown = 1;
@@ -112,18 +84,15 @@ class OptionsTest : public ::testing::Test {
     tree_clock_seconds_shown = 1;
   }
   void TearDown() override {
-    snapshot_.restore();
-    profile_rename = rename_no_replace;
     install_source_directory.clear();
     platform::set_clock(nullptr);
-    fs::remove_all(dir_);
   }
   // A host path, which the drive layer takes as it is.
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
-  SettingsSnapshot snapshot_;
   platform::VirtualClock clock_;
-  fs::path dir_;
+  Sandbox sandbox_{"options"};
+  fs::path dir_ = sandbox_.base;
 };
 
 // What the startup program of a compiled profile sets: the first value of

@@ -179,7 +179,7 @@ TEST(ResultCodes, OneTableFromErrno) {
     int e, code;
   } cases[] = {{0, 0},       {ENOENT, 2},  {ENOTDIR, 3}, {EACCES, 5},   {EPERM, 5},  {EEXIST, 5},
                {EXDEV, 17},  {EBUSY, 32},  {ENOSPC, 112}, {EDQUOT, 112}, {EIO, 31},   {ENAMETOOLONG, 206},
-               {EROFS, 19},  {EMFILE, 4},  {ENOTSUP, 50}, {ENOMEDIUM, 21}};
+               {EROFS, 19},  {EMFILE, 4},  {ENOTSUP, 50}, {ENOMEDIUM, 21}, {E2BIG, 8}};
   for (auto c : cases) EXPECT_EQ(os2_error(c.e), c.code) << c.e;
   uint16_t cls, action, locus;
   DosErrClass(5, cls, action, locus);

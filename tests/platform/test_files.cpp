@@ -11,7 +11,7 @@
 #include "platform/faulty_file_system.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/safe_write.h"
+#include "platform/file_ops.h"
 #include "tests/support/drive_test.h"
 
 namespace fs = std::filesystem;

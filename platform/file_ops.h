@@ -1,0 +1,48 @@
+#pragma once
+// The file operations the program builds on, on Linux paths: every step goes
+// through the file system in use (platform/file_system.h), so that a test can
+// make any of them fail and see what survives. Each answers 0 or the errno of
+// the failing step (os2_error turns it into a result code).
+#include <sys/types.h>
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Rewrites a file safely: the new contents go to a temporary file in the
+// same directory, every write and the close are checked, and only then is
+// it renamed over the old file. On failure the old file is untouched.
+int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode = 0644);
+// The whole file.
+int read_whole_file(const std::string& host_path, std::string& contents);
+// Copies source to target the same safe way, with the source's permission
+// bits. A source that is no regular file answers EACCES.
+int copy_file_atomically(const std::string& source, const std::string& target);
+// Whether two names are one file.
+bool same_file(const std::string& a, const std::string& b);
+
+// A rename; without replace an existing target answers EEXIST, also where
+// the file system cannot refuse it itself.
+int rename_file(const std::string& from, const std::string& to, bool replace);
+// A second name for a file (a hard link); an existing target answers EEXIST.
+int link_file(const std::string& from, const std::string& to);
+int remove_file(const std::string& host_path);
+
+// Whether a name exists: what a symbolic link points to, or with
+// follow_links false the link itself.
+bool file_exists(const std::string& host_path, bool follow_links = true);
+// Whether a name is a directory or a regular file (following links), and
+// a file its user may run.
+bool is_directory(const std::string& host_path);
+bool is_regular_file(const std::string& host_path);
+bool is_executable_file(const std::string& host_path);
+
+// A fixed-name file in a shared place (trace, error log): created afresh,
+// never through a symbolic link, readable by its owner only. Null on failure.
+std::FILE* create_private_file(const std::string& host_path);
+
+// The directory of the running program ("" when it cannot be told).
+std::string program_directory();
+
+}  // namespace platform
