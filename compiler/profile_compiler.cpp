@@ -193,13 +193,22 @@ int16_t ProfileCompiler::next_token(Token& t) {
 
 // ---- messages and recovery -------------------------------------------------
 
-void ProfileCompiler::error(const char* format, int number) {
-  char text[128];
-  if (number >= 0)
-    std::snprintf(text, sizeof text, format, number, line_number_);
-  else
-    std::snprintf(text, sizeof text, format, line_number_);
-  if (hooks_.message) hooks_.message(text);
+void ProfileCompiler::error(const char* text, int number) {
+  // The numbers go into the text's "%d" places, in order; the text itself
+  // is never read as a format.
+  const int numbers[2] = {number >= 0 ? number : line_number_, line_number_};
+  const int count = number >= 0 ? 2 : 1;
+  std::string message;
+  int used = 0;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && p[1] == 'd') {
+      if (used < count) message += std::to_string(numbers[used++]);
+      ++p;
+    } else {
+      message += *p;
+    }
+  }
+  if (hooks_.message) hooks_.message(message);
 }
 
 // Skips through the next `;`. A `;` (or the end) already in hand is that `;`.

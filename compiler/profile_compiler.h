@@ -88,8 +88,9 @@ class ProfileCompiler {
   bool read_line();
   void lower_line();
   uint16_t read_number();
-  // The format holds the line number; a number >= 0 goes before it.
-  void error(const char* format, int number = -1);
+  // A message whose "%d" places take the line number, and a number >= 0
+  // before it.
+  void error(const char* text, int number = -1);
   void skip_to_semicolon(int16_t current_kind);
 
   uint16_t reserve(size_t bytes);

@@ -1,6 +1,6 @@
 #pragma once
 // The one-line field editor and its two front ends. Every text the user
-// types (paths, specs, patterns, answers, list values) is edited here.
+// types (paths, filespecs, patterns, answers, list values) is edited here.
 //
 // Widths, offsets and the cursor count screen columns: a field that already
 // holds non-ASCII text moves, deletes and cuts by whole characters.

@@ -349,7 +349,8 @@ int tcase_misc(int command, StatementRef statement, int item, int window_type) {
       view(find_product_file(install_doc_file_name.get()));
       break;
     case cmd_keyboard_lock:
-      execute(keyboard_lock_name.get(), PAUSE_NONE, 1, 0);
+      // The configured name and its arguments, by argument vector.
+      execute_program(keyboard_lock_name.get(), PAUSE_NONE, 1);
       break;
     case cmd_music:
       play_notes_proc(argument_text(statement_arguments(statement), 0, item));

@@ -190,6 +190,12 @@ int execute(const std::string& line, int pause_code, int default_colors_flag, in
   });
 }
 
+int execute_program(const std::string& line, int pause_code, int default_colors_flag) {
+  TRACE_FUNC();
+  ChildFrame frame{line, default_colors_flag, 1, "Executing", first_word(line), pause_code};
+  return run_in_frame(frame, [&] { return platform::run_program(platform::split_words(line), with_terminal()); });
+}
+
 std::vector<std::string> fallback_editor() {
   for (const char* var : {"VISUAL", "EDITOR"}) {
     const char* v = std::getenv(var);

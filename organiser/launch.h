@@ -34,6 +34,10 @@ int special_system(const std::string& line);
 // the whole line names (found along PATH, no arguments); direct 0 runs the
 // line through the shell. The result also goes to rc.
 int execute(const std::string& line, int pause_code, int default_colors_flag, int direct_flag);
+// Runs the program a line names, the line split at blanks into an
+// argument vector (never through the shell), with full child handling.
+// The result also goes to rc.
+int execute_program(const std::string& line, int pause_code, int default_colors_flag);
 // Runs the editor text directly followed by the file text, with full child
 // handling. The text is split at blanks into an argument vector; the file
 // ends the last piece and is never split.

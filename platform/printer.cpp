@@ -20,19 +20,6 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::vector<std::string> words(const std::string& s) {
-  std::vector<std::string> out;
-  size_t pos = 0;
-  while (true) {
-    pos = s.find_first_not_of(" \t", pos);
-    if (pos == std::string::npos) break;
-    size_t end = s.find_first_of(" \t", pos);
-    if (end == std::string::npos) end = s.size();
-    out.push_back(s.substr(pos, end - pos));
-    pos = end;
-  }
-  return out;
-}
 
 // The whole file; only regular files are read (never a FIFO or a device).
 int read_file(const std::string& file, std::string& data) {
@@ -93,7 +80,7 @@ int print_file(const std::string& file, const std::string& device, const std::st
 
   std::string target = printer_target(n, spool_directory);
   if (target[0] == '|') {
-    std::vector<std::string> argv = words(target.substr(1));
+    std::vector<std::string> argv = split_words(target.substr(1));
     ChildOptions options;
     options.null_errors = true;
     int status = run_with_input(argv, data, options);

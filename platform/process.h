@@ -34,6 +34,9 @@ std::string find_program(const std::string& name, const std::string& cwd = {});
 // exit status (128 + signal when killed), or -1 when it could not start; then
 // last_run_error() tells why.
 int run_program(const std::vector<std::string>& argv, const ChildOptions& options = {});
+// An argument vector from a text: its words between blanks and tabs (no
+// quoting, no shell).
+std::vector<std::string> split_words(const std::string& text);
 // Runs a command line through /bin/sh -c and waits. A shell status of 127
 // (command not found) answers -1 with FILE_NOT_FOUND.
 int run_shell(const std::string& line, const ChildOptions& options = {});

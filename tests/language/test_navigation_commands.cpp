@@ -592,6 +592,20 @@ TEST_F(NavigationPrograms, SpecialFileGoesToTheTinyEditorAsItsOnlyArgument) {
   ::unsetenv("EDITOR");
 }
 
+// The keyboard lock starts its configured program with the rest of the
+// setting as arguments, word for word and never through a shell.
+TEST_F(NavigationPrograms, KeyboardLockStartsItsProgramByArgumentVector) {
+  programs_.recorder("lockitup");
+  keyboard_lock_name.set("lockitup /B $(touch " + programs_.path("ran") + ") ;x");
+  EXPECT_EQ(run("keyboard_lock"), LOOP_CONTINUE);
+  const std::vector<std::string> r = programs_.recorded("lockitup");
+  ASSERT_EQ(r.size(), 6u);
+  EXPECT_EQ(r[1], "4");
+  EXPECT_EQ(std::vector<std::string>(r.begin() + 2, r.end()),
+            (std::vector<std::string>{"/B", "$(touch", programs_.path("ran") + ")", ";x"}));
+  EXPECT_FALSE(FakePrograms::exists(programs_.path("ran")));
+}
+
 TEST_F(NavigationPrograms, CommandSessionRunsTheShell) {
   const std::string shell = programs_.recorder("my-shell");
   ::setenv("SHELL", shell.c_str(), 1);
