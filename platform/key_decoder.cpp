@@ -1,5 +1,6 @@
 #include "platform/key_decoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -241,6 +242,7 @@ int param(const std::vector<int>& p, size_t i, int fallback) {
 constexpr size_t max_sequence_length = 40;
 
 // A mouse report from its button byte (both forms share its bits) and cell.
+// A cell before the first (a malformed report's 0) is the first.
 Parsed mouse_report(int b, bool press, int row, int column, size_t length) {
   Parsed out;
   out.result = Parsed::done;
@@ -250,8 +252,8 @@ Parsed mouse_report(int b, bool press, int row, int column, size_t length) {
   out.report.motion = (b & 32) != 0;
   out.report.wheel = (b & 64) != 0;
   out.report.press = press;
-  out.report.row = row;
-  out.report.column = column;
+  out.report.row = std::max(row, 0);
+  out.report.column = std::max(column, 0);
   return out;
 }
 

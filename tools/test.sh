@@ -13,5 +13,5 @@ cmake -S "$top" -B "$build" -DFOLDRIX_WERROR=ON -DBUILD_TESTING=ON -DFOLDRIX_LIN
 cmake --build "$build" -j"$jobs"
 cd "$build"
 ctest -j"$jobs" --output-on-failure --timeout 300
-# The profile compiler under the fuzzer (AddressSanitizer), briefly.
-bash "$top/tests/compiler/fuzz/run.sh" "$build/fuzz"
+# Every reader of outside bytes under the fuzzer (AddressSanitizer), briefly.
+bash "$top/tests/fuzz/run.sh" "$build/fuzz"

@@ -193,4 +193,19 @@ TEST(KeyDecoder, MouseReports) {
   EXPECT_EQ(got[6].report.column, 0);
 }
 
+// A malformed report naming a cell before the first (0 in the SGR form, a
+// byte below 33 in the older one) gives the first cell, never a negative one.
+TEST(KeyDecoder, AReportBeforeTheFirstCellGivesTheFirst) {
+  KeyDecoder d;
+  d.feed("\x1b[<0;0;0M\x1b[M  ~");
+  DecodedInput in;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(d.next(in, true)) << i;
+    EXPECT_EQ(in.kind, DecodedInput::mouse) << i;
+    EXPECT_GE(in.report.row, 0) << i;
+    EXPECT_EQ(in.report.column, 0) << i;
+  }
+  EXPECT_TRUE(d.empty());
+}
+
 }  // namespace

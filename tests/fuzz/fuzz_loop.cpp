@@ -1,6 +1,7 @@
 // A small stand-in for libFuzzer where its runtime is missing: mutates the
 // seed inputs in-process for a given time, under AddressSanitizer.
-//   fuzz_folxpro SECONDS SEED...
+//   fuzz_TARGET SECONDS [-dict=FILE] SEED...
+// The dictionary has libFuzzer's form: one "word" a line, \xNN escapes.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -11,25 +12,54 @@
 #include <string>
 #include <vector>
 
-#include "profile_vocabulary.h"
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+std::vector<std::string> read_dictionary(const std::string& path) {
+  std::vector<std::string> words;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    const size_t open = line.find('"');
+    const size_t close = line.rfind('"');
+    if (open == std::string::npos || close <= open) continue;
+    std::string word;
+    for (size_t i = open + 1; i < close; ++i) {
+      if (line[i] == '\\' && i + 3 < close && line[i + 1] == 'x') {
+        word += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else {
+        word += line[i];
+      }
+    }
+    words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: fuzz_folxpro SECONDS [SEED...]\n");
+    std::fprintf(stderr, "usage: %s SECONDS [-dict=FILE] [SEED...]\n", argv[0]);
     return 2;
   }
   const double seconds = std::atof(argv[1]);
   std::vector<std::string> pool;
+  std::vector<std::string> words;
   for (int i = 2; i < argc; ++i) {
-    std::ifstream in(argv[i], std::ios::binary);
+    const std::string arg = argv[i];
+    if (arg.rfind("-dict=", 0) == 0) {
+      words = read_dictionary(arg.substr(6));
+      continue;
+    }
+    std::ifstream in(arg, std::ios::binary);
     pool.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
-  if (pool.empty()) pool.emplace_back("enter : beep ;");
+  if (pool.empty()) pool.emplace_back();
+  if (words.empty()) words = {"\x1b", "{", "}", "\n", "\r\n", "0", "\\", "\xFF"};
   std::mt19937_64 rng(12345);
   auto pick = [&rng](size_t n) { return n == 0 ? size_t{0} : static_cast<size_t>(rng() % n); };
-  const auto table = keyword_table();
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   long runs = 0;
   while (std::chrono::steady_clock::now() < end) {
@@ -37,7 +67,7 @@ int main(int argc, char** argv) {
     const int edits = 1 + static_cast<int>(pick(8));
     for (int e = 0; e < edits; ++e) {
       const size_t at = pick(s.size() + 1);
-      switch (pick(6)) {
+      switch (pick(5)) {
         case 0:
           if (!s.empty()) s[pick(s.size())] = static_cast<char>(rng());
           break;
@@ -48,7 +78,7 @@ int main(int argc, char** argv) {
           s.erase(at, pick(16));
           break;
         case 3:
-          s.insert(at, std::string(" ") + table[pick(keyword_count)].name + " ");
+          s.insert(at, words[pick(words.size())]);
           break;
         case 4: {
           const std::string& other = pool[pick(pool.size())];
@@ -56,9 +86,6 @@ int main(int argc, char** argv) {
           s.insert(at, other.substr(from, pick(200)));
           break;
         }
-        case 5:
-          s.insert(at, std::string(1 + pick(4), "\"';\n(),#\\"[pick(10)]));
-          break;
       }
     }
     if (s.size() > 70000) s.resize(70000);
