@@ -15,10 +15,10 @@
 #include "core/window.h"
 #include "frame/hooks.h"
 #include "frame/window_loop.h"
-#include "state/key_table.h"
-#include "platform/threads.h"
-#include "state/settings.h"
 #include "platform/drives.h"
+#include "platform/threads.h"
+#include "state/key_table.h"
+#include "state/settings.h"
 #include "tree/tree_builder.h"
 
 namespace fs = std::filesystem;

@@ -9,11 +9,11 @@
 #include "core/interpreter.h"
 #include "core/mode_bits.h"
 #include "core/timer_threads.h"
-#include "state/trace.h"
 #include "include/window_types.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "state/settings.h"
+#include "state/trace.h"
 
 std::atomic<int16_t> clock_thread_run{0};
 std::atomic<int16_t> date_thread_run{0};

@@ -42,8 +42,6 @@ struct EditState {
 
 EditState state;
 
-void refuse() { platform::refusal_beep(); }
-
 void no_rows(int, int, int, int, int) {}
 
 bool is_tail(int i) { return i > 0 && i < state.width && state.cells[static_cast<size_t>(i)].empty(); }
@@ -339,7 +337,7 @@ void edit_word_right() {
 void edit_overtype_char(int c) {
   TRACE_FUNC();
   if (state.cursor >= state.width) {
-    refuse();
+    platform::refusal_beep();
     return;
   }
   if (char_columns(state.cursor) == 2) state.cells[static_cast<size_t>(state.cursor) + 1] = " ";
@@ -351,7 +349,7 @@ void edit_overtype_char(int c) {
 void edit_insert_char(int c) {
   TRACE_FUNC();
   if (state.cursor > state.width || state.text_end >= state.width) {
-    refuse();
+    platform::refusal_beep();
     return;
   }
   if (state.cursor >= state.text_end) {
@@ -368,7 +366,7 @@ void edit_insert_char(int c) {
 void edit_delete_char() {
   TRACE_FUNC();
   if (!(state.cursor < state.width && state.cursor < state.text_end)) {
-    refuse();
+    platform::refusal_beep();
     return;
   }
   const int n = char_columns(state.cursor);
@@ -381,7 +379,7 @@ void edit_delete_char() {
 void edit_backspace() {
   TRACE_FUNC();
   if (state.cursor == 0) {
-    refuse();
+    platform::refusal_beep();
     return;
   }
   edit_left();
@@ -507,7 +505,7 @@ int edit_field_line(FieldDescriptor& d, int find_hook, int kind) {
           case key::del: edit_delete_char(); break;
           case key::c_left: edit_word_left(); break;
           case key::c_right: edit_word_right(); break;
-          default: refuse(); break;
+          default: platform::refusal_beep(); break;
         }
       }
     } else if (char_in_list(key, d.accepted)) {
@@ -524,7 +522,7 @@ int edit_field_line(FieldDescriptor& d, int find_hook, int kind) {
           edit_home();
           edit_erase_to_end();
           break;
-        default: refuse(); break;
+        default: platform::refusal_beep(); break;
       }
     }
     platform::MouDrawPtr();
@@ -599,7 +597,7 @@ int get_screen_queue(Queue& queue, int cap, std::string& buffer, const std::stri
         trim_trailing_blanks(buffer);
         result = history_popup_key;
       } else {
-        refuse();
+        platform::refusal_beep();
       }
     } else if ((r == EDIT_TERMINATOR && d.ending_key == 27) ||
                (r == EDIT_TERMINATOR_KEY && (d.ending_key == '=' || d.ending_key == 'j'))) {
@@ -631,7 +629,7 @@ void redraw_found_entry_rows() {
 int edlin_function_call(const std::string& text) {
   TRACE_FUNC();
   if (current_popup_code.load() != 132) {
-    refuse();
+    platform::refusal_beep();
     return 0;
   }
   const int found = set_win_element_proc_hook(text, 0, 0, 0, mode.load(), 1);

@@ -5,17 +5,17 @@
 #include <cctype>
 #include <cstring>
 
-#include "state/current_path.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "state/trace.h"
 #include "include/command_numbers.h"
 #include "include/setting_ids.h"
 #include "include/statement_filters.h"
+#include "state/current_path.h"
 #include "state/key_table.h"
 #include "state/list_state.h"
 #include "state/settings_store.h"
+#include "state/trace.h"
 
 namespace {
 

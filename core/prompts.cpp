@@ -45,8 +45,6 @@ int no_floppy(const char*) { return 1; }
 std::string no_entry(int, int) { return {}; }
 void no_messages() {}
 
-void refuse() { platform::refusal_beep(); }
-
 bool equal_ignoring_case(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -102,7 +100,6 @@ class PromptPlace {
   bool on_line_;
   std::unique_ptr<AreaBlock> area_;
 };
-
 
 // Edits text in place from column on row over a saved strip of the row:
 // 13 Enter, 27 Escape or F3 (the text then stays as edited).
@@ -186,7 +183,7 @@ int get_destination_req(const std::string& message, std::string& buffer, Queue& 
     }
     // A bare ".." as a name would put the file one directory up.
     if (status == 1 && name_field && buffer == "..") {
-      refuse();
+      platform::refusal_beep();
       status = 0;
     }
   }
@@ -278,7 +275,7 @@ int edit_pc_name(int row, int entry_index) {
     if (edit_in_row(row, column, text, width, accepted) == 27) return 27;
     if (text.empty()) return -1;
     if (text == "..") {
-      refuse();
+      platform::refusal_beep();
       continue;
     }
     // Name and extension part at the first period, as the list loader does.
@@ -330,7 +327,7 @@ int edit_mode(int row, int column) {
       wanted_rows.store(static_cast<int16_t>(std::stoi(text)));
       return 0;
     }
-    refuse();
+    platform::refusal_beep();
   }
 }
 

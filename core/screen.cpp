@@ -7,13 +7,13 @@
 #include "core/clock_thread.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "state/trace.h"
 #include "core/window_colors.h"
 #include "include/key_codes.h"
 #include "include/window_types.h"
-#include "state/settings.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 std::atomic<uint8_t> current_attribute{0x07};
 std::atomic<uint8_t> start_attribute{0x07};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "platform/name_case.h"
 #include "state/trace.h"
 
 namespace {
@@ -21,10 +22,6 @@ bool is_file(const std::string& path) {
   return platform::file_exists(path) && !platform::is_directory(path);
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 }  // namespace
 
 std::string (*searchpath_current_directory)() = process_directory;
@@ -49,7 +46,7 @@ void bsort(void* base, unsigned n, size_t size, int (*compare)(const void*, cons
 
 int searchpath(const std::string& file, const std::string& variable, std::string& result) {
   TRACE_FUNC();
-  const char* value = std::getenv(upper(variable).c_str());
+  const char* value = std::getenv(platform::upper(variable).c_str());
   if (!value) value = std::getenv(variable.c_str());
   if (!value) return -1;
   std::vector<std::string> dirs{searchpath_current_directory()};
@@ -77,7 +74,7 @@ int searchpath(const std::string& file, const std::string& variable, std::string
 int check_disk_exclusion(const std::string& list, const std::string& name, int upper_case) {
   TRACE_FUNC();
   std::string copy = list.substr(0, 255);
-  if (upper_case) copy = upper(copy);
+  if (upper_case) copy = platform::upper(copy);
   size_t pos = 0;
   while (pos < copy.size()) {
     size_t end = copy.find_first_of("[]", pos);

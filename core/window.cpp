@@ -17,6 +17,7 @@
 #include "include/loop_results.h"
 #include "include/window_types.h"
 #include "platform/beep.h"
+#include "platform/name_case.h"
 #include "state/settings.h"
 #include "state/trace.h"
 
@@ -120,9 +121,7 @@ void set_win_trailer_detect(WindowRecord* w) {
   TRACE_FUNC();
   w->click = ClickZone{};
   if (!w->trailer) return;
-  std::string upper = *w->trailer;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const size_t at = upper.find("ESC/F3");
+  const size_t at = platform::upper(*w->trailer).find("ESC/F3");
   if (at == std::string::npos) return;
   w->click.row = static_cast<int16_t>(w->bottom - 1);
   w->click.first_column = static_cast<int16_t>(w->left + static_cast<int>(at) + 1);

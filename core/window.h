@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/screen.h"
 #include "core/interpreter.h"
+#include "core/screen.h"
 
 // The flag word of a window record.
 enum WindowFlag : uint16_t {

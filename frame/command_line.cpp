@@ -6,13 +6,13 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "core/screen_modes.h"
-#include "frame/startup.h"
 #include "frame/first_time.h"
+#include "frame/startup.h"
 #include "platform/paths.h"
-#include "state/trace.h"
 #include "state/settings.h"
-#include "tree/drives.h"
+#include "state/trace.h"
 #include "tree/build_requests.h"
+#include "tree/drives.h"
 
 namespace {
 

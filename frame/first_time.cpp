@@ -9,12 +9,12 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
-#include "state/program_state.h"
-#include "state/trace.h"
-#include "state/settings.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
 #include "platform/video.h"
+#include "state/program_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 namespace {
 

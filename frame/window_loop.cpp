@@ -23,6 +23,7 @@
 #include "language/navigation_commands.h"
 #include "organiser/popups.h"
 #include "platform/mouse.h"
+#include "platform/name_case.h"
 #include "state/list_state.h"
 #include "state/program_state.h"
 #include "state/settings.h"
@@ -287,9 +288,7 @@ int set_win_element_proc(const std::string& name, int field, int fallback_item, 
   } else if (!is_gone_name(name)) {
     index = find_next_name(name, field, w->item_count, file_no.load(), new_search);
     if (index < 0) {
-      std::string upper = name;
-      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      index = find_next_name(upper, field, w->item_count, file_no.load(), new_search);
+      index = find_next_name(platform::upper(name), field, w->item_count, file_no.load(), new_search);
     }
   }
   if (index >= 0) {

@@ -246,7 +246,7 @@ int auto_setup_proc() {
                    message_row);
         break;
       }
-      platform::DosBeep(1000, 100);
+      platform::refusal_beep();
       const std::string error = std::string("*** ERROR: Directory Creation FAILED!  ") +
                                 (made == 1 ? "File exists with same name. ***" : "Please try again. ***");
       say_position(error, message_row + 2, message_column);

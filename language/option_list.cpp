@@ -5,13 +5,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "state/trace.h"
+#include "core/clock_thread.h"
 #include "include/key_codes.h"
 #include "include/setting_ids.h"
+#include "platform/name_case.h"
+#include "platform/text_width.h"
 #include "state/setting_access.h"
 #include "state/setting_defaults.h"
-#include "core/clock_thread.h"
-#include "platform/text_width.h"
+#include "state/trace.h"
 
 namespace {
 
@@ -172,12 +173,6 @@ std::string padded(const std::string& text, int width) {
   return out;
 }
 
-std::string upper(const char* word) {
-  std::string s = word;
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 bool plain_character(int code) { return code >= 32 && code <= 126 && code != '\'' && code != '\\'; }
 
@@ -185,7 +180,7 @@ bool plain_character(int code) { return code >= 32 && code <= 126 && code != '\'
 // single quotes, or the number.
 std::string key_word(int code) {
   for (const KeyName& k : key_name_list)
-    if (k.code == code) return upper(k.name);
+    if (k.code == code) return platform::upper(k.name);
   if (plain_character(code)) return std::string("'") + static_cast<char>(code) + "'";
   return std::to_string(code);
 }

@@ -8,11 +8,11 @@
 
 #include "core/message_boxes.h"
 #include "core/prompts.h"
-#include "state/trace.h"
 #include "filelist/sort_find.h"
-#include "state/settings.h"
-#include "platform/paths.h"
 #include "platform/file_ops.h"
+#include "platform/paths.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 int prm_loaded = 0;
 

@@ -11,6 +11,7 @@
 #include "language/option_list.h"
 #include "language/profile_loader.h"
 #include "platform/file_ops.h"
+#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
@@ -46,9 +47,7 @@ std::string text_setting(int16_t id) {
 }
 
 size_t position_without_case(const std::string& text, const char* word) {
-  std::string up = text;
-  for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return up.find(word);
+  return platform::upper(text).find(word);
 }
 
 // The error box that waits for a key.

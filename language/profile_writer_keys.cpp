@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "state/trace.h"
 #include "language/profile_writer.h"
+#include "state/trace.h"
 
 namespace {
 

@@ -27,11 +27,6 @@ namespace {
 
 constexpr int box_width = 76;
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 bool is_drive_path(const std::string& s) {
   return s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0]));
 }
@@ -131,7 +126,7 @@ void check_proc(int save_screen_flag, int default_colors_flag, int clock_flag, c
   if (save_screen_flag) save();
   if (default_colors_flag) reset_screen_color_default(1);
   if (clock_flag) clock_display_save.store(clock_display.load());
-  std::string name = upper(program_name);
+  std::string name = platform::upper(program_name);
   if (name == "E" || name == "B" || name == "E.EXE" || name == "B.EXE") {
     if (!default_colors_flag) clear_screen(1);
     say("Program is being loaded.  Please stand by!");
@@ -288,7 +283,7 @@ int execute_proc(int item, std::string& buffer, int window_type) {
     std::string path = host_file(full);
     // Never a bare name: that would be searched along PATH.
     if (path.find('/') == std::string::npos) path = "./" + path;
-    std::string ext = upper(file_list[static_cast<size_t>(item)].ext);
+    std::string ext = platform::upper(file_list[static_cast<size_t>(item)].ext);
     bool script = ext == "BAT" || ext == "CMD";
     bool program = ext == "EXE" || ext == "COM";
     bool gone = is_gone_name(file_list[static_cast<size_t>(item)].name);

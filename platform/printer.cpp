@@ -9,16 +9,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/name_case.h"
 #include "platform/process.h"
 #include "platform/result_codes.h"
 
 namespace platform {
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 
 // The whole file; only regular files are read (never a FIFO or a device).

@@ -16,16 +16,16 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "state/trace.h"
 #include "platform/files.h"
 #include "platform/result_codes.h"
-#include "tree/mktree.h"
+#include "state/trace.h"
 #include "tree/disk_stats.h"
+#include "tree/mktree.h"
 #include "tree/tree_commands.h"
 #include "tree/tree_cursor.h"
-#include "tree/tree_screen.h"
 #include "tree/tree_edit.h"
 #include "tree/tree_model.h"
+#include "tree/tree_screen.h"
 
 TextSetting build_progress_text{" TREE BUILDING:  0%        "};
 

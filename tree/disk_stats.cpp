@@ -9,12 +9,13 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "state/trace.h"
 #include "include/window_types.h"
 #include "organiser/task_list.h"
 #include "platform/drives.h"
 #include "platform/files.h"
+#include "platform/name_case.h"
 #include "platform/text_width.h"
+#include "state/trace.h"
 #include "tree/drives.h"
 #include "tree/tree_colors.h"
 #include "tree/tree_model.h"
@@ -61,11 +62,6 @@ void show_at(int row, int column, const std::string& text, int fore, int back) {
 }
 
 bool tree_view() { return is_tree_type(display_mode.load()); }
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // The root path of disk d, "" when there is none.
 std::string root_of(const TreeModel& m, int d) {
@@ -296,7 +292,7 @@ void refresh_disk_space_stats(int with_roots_line) {
 void disk_space(int which) {
   TRACE_FUNC();
   if (display_mode != display_tree || mode == tree_edit_mode) return;
-  std::string list = upper(which ? system_drives_list.get() : net_drives_list.get());
+  std::string list = platform::upper(which ? system_drives_list.get() : net_drives_list.get());
   int64_t used = 0, total = 0, free = 0;
   {
     TreeLock lock = lock_tree();

@@ -10,17 +10,17 @@
 #include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "state/current_path.h"
-#include "state/settings.h"
-#include "state/trace.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/result_codes.h"
+#include "state/current_path.h"
+#include "state/settings.h"
+#include "state/trace.h"
 #include "tree/disk_stats.h"
 #include "tree/tree_cursor.h"
-#include "tree/tree_screen.h"
 #include "tree/tree_model.h"
+#include "tree/tree_screen.h"
 
 namespace {
 

@@ -8,12 +8,10 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/screen.h"
-#include "state/trace.h"
-#include "state/settings.h"
-#include "core/clock_thread.h"
-#include "core/message_boxes.h"
-#include "state/program_state.h"
 #include "organiser/clock_display.h"
+#include "state/program_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 TreeBuildGrid::TreeBuildGrid(int lines_hint) : initial_width(max_maketree_line_width - 2) {
   lines.reserve(static_cast<size_t>(lines_hint > 0 ? lines_hint : 0));

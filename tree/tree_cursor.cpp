@@ -17,6 +17,7 @@
 #include "include/key_codes.h"
 #include "include/window_types.h"
 #include "organiser/list_items.h"
+#include "platform/name_case.h"
 #include "platform/text_width.h"
 #include "state/list_state.h"
 #include "state/settings.h"
@@ -59,11 +60,6 @@ Position shadow() { return Position{shadow_disk, shadow_dir, shadow_v_off, shado
 int disk_count() {
   TreeLock lock = lock_tree();
   return tree_model().tree_disk_count;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::string root_path(int d) {
@@ -354,14 +350,14 @@ int find_tree_dir_check(int disk, int line, int pass, const std::string& name, c
     TreeModel& m = tree_model();
     if (disk < 0 || disk >= m.tree_disk_count || line < 0 || line >= m.disk(disk).entry_count()) return 0;
     const TreeDirEntry& e = m.entry(disk, line);
-    shown = upper(e.name);
-    full = upper(e.path);
+    shown = platform::upper(e.name);
+    full = platform::upper(e.path);
   }
-  const std::string wanted = upper(name);
+  const std::string wanted = platform::upper(name);
   bool match = pass == 1 ? shown == wanted : (shown.find(wanted) != std::string::npos && shown != wanted);
   if (!match) return 0;
   if (!path.empty()) {
-    const std::string p = upper(path);
+    const std::string p = platform::upper(path);
     const std::string tail = "\\" + p;
     if (p != full && (full.size() < tail.size() || full.compare(full.size() - tail.size(), tail.size(), tail) != 0))
       return 0;
@@ -379,9 +375,9 @@ int find_tree_dir_root(const std::string& name, const std::string& path) {
     const std::string root = root_path(d);
     if (root.empty()) continue;
     const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(root[0])));
-    const std::string un = upper(name);
+    const std::string un = platform::upper(name);
     if ((un.size() == 1 || (un.size() == 2 && un[1] == ':')) && un[0] == letter) return d;
-    if (upper(path) == std::string(1, letter) + ":\\") return d;
+    if (platform::upper(path) == std::string(1, letter) + ":\\") return d;
     if (d == 0 && main_frame_tree_enabled && !name.empty()) {
       std::string trimmed = root;
       while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
@@ -423,14 +419,14 @@ int find_tree_dir(const std::string& name, const std::string& path, int resume, 
   }
   const int n = disk_count();
   if (n <= 0) return -1;
-  const std::string host_text = upper(main_frame_name.get());
+  const std::string host_text = platform::upper(main_frame_name.get());
   while (f.pass >= 0) {
     while (f.counter < f.start_disk + n + 1) {
       const int d = f.counter % n;
       const bool last_visit = f.counter == f.start_disk + n;
       if (main_frame_tree_enabled && f.pass == 1 && d == 0) {
         // The host disk has no lines to search: its name stands for its root.
-        const std::string wanted = upper(name);
+        const std::string wanted = platform::upper(name);
         ++f.counter;
         f.next_line = 1;
         if (wanted.size() > 1 && host_text.find(wanted) != std::string::npos) {

@@ -16,27 +16,26 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
-#include "state/trace.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "state/settings.h"
+#include "organiser/clock_display.h"
 #include "platform/clock.h"
-#include "platform/paths.h"
-#include "platform/result_codes.h"
-#include "platform/file_ops.h"
-#include "tree/disk_stats.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
-#include "tree/drives.h"
-#include "core/clock_thread.h"
-#include "core/message_boxes.h"
+#include "platform/name_case.h"
+#include "platform/paths.h"
+#include "platform/result_codes.h"
 #include "state/program_state.h"
-#include "organiser/clock_display.h"
-#include "tree/tree_cursor.h"
-#include "tree/tree_screen.h"
+#include "state/settings.h"
+#include "state/trace.h"
+#include "tree/disk_stats.h"
+#include "tree/drives.h"
 #include "tree/tree_builder.h"
+#include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
+#include "tree/tree_screen.h"
 
 platform::RamSem tree_output_sem;
 
@@ -572,9 +571,7 @@ int load_tree_file() {
       root.name_column = 0;
       root.name_length = 3;
       root.mark = tree_cell::dash;
-      std::string t = tokens[static_cast<size_t>(d)];
-      for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      root.path = t;
+      root.path = platform::upper(tokens[static_cast<size_t>(d)]);
       char size[8] = {0};
       for (int k = 0; k < 7; ++k) size[k] = size_char_of_cell(m.lines[0].at(disk.start_column + 3 + k));
       root.set_size_text(size);

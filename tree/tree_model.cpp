@@ -5,16 +5,15 @@
 
 #include "core/clock_thread.h"
 #include "core/input.h"
-#include "core/screen.h"
-#include "state/trace.h"
-#include "state/settings.h"
-#include "platform/cp437.h"
-#include "platform/text_width.h"
-#include "platform/drives.h"
-#include "core/clock_thread.h"
 #include "core/message_boxes.h"
-#include "state/program_state.h"
+#include "core/screen.h"
 #include "organiser/clock_display.h"
+#include "platform/cp437.h"
+#include "platform/drives.h"
+#include "platform/text_width.h"
+#include "state/program_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 
 // ---------------------------------------------------------------- cells
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/message_boxes.h"
-#include "state/trace.h"
-#include "state/settings.h"
 #include "platform/beep.h"
+#include "state/settings.h"
+#include "state/trace.h"
 #include "tree/disk_stats.h"
 #include "tree/tree_builder.h"
 #include "tree/tree_file.h"
@@ -224,7 +224,7 @@ int insert_disk_tree(int command, char letter) {
   TreeLock lock = lock_tree();
   TreeModel& m = tree_model();
   if (m.tree_disk_count >= max_tree_disks) {
-    platform::DosBeep(1000, 100);
+    platform::refusal_beep();
     return 0;
   }
   int b = command == insert_after_disk ? cur_disk + 1 : cur_disk.load();

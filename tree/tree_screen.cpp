@@ -10,22 +10,22 @@
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/screen.h"
-#include "state/program_state.h"
-#include "state/trace.h"
 #include "core/window.h"
 #include "core/window_colors.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "state/settings.h"
 #include "organiser/clock_display.h"
 #include "platform/beep.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
-#include "tree/disk_stats.h"
+#include "state/program_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
 #include "tree/destination.h"
-#include "tree/tree_commands.h"
+#include "tree/disk_stats.h"
 #include "tree/tree_colors.h"
+#include "tree/tree_commands.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
 #include "tree/tree_workers.h"
@@ -122,8 +122,6 @@ void write_cells(const std::vector<VioCell>& cells, size_t from, size_t count, i
 void show_at(int row, int column, const std::string& text, int fore, int back) {
   display_string(make_string(row, column, text, fore, back));
 }
-
-void beep_refused() { platform::DosBeep(1000, 100); }
 
 // The visible lines: v_off .. while below the line count and the page.
 template <typename F>
@@ -585,7 +583,7 @@ bool relayout_panel() {
 // The toggles work on the tree screen and the destination chooser only.
 bool refused_outside_the_tree(int window_type) {
   if (window_type == tree_mode || window_type == tree_edit_mode) return false;
-  beep_refused();
+  platform::refusal_beep();
   return true;
 }
 

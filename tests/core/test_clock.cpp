@@ -9,10 +9,10 @@
 #include "core/mode_bits.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
-#include "state/settings.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
 #include "platform/video.h"
+#include "state/settings.h"
 #include "tests/core/test_message_boxes_helpers.h"
 
 namespace {

@@ -16,15 +16,14 @@
 
 #include "core/input.h"
 #include "core/mode_bits.h"
-#include "tests/support/stand_ins.h"
-#include "tests/support/stand_ins.h"
 #include "core/timer_threads.h"
-#include "state/key_table.h"
-#include "state/settings.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/ports.h"
+#include "state/key_table.h"
+#include "state/settings.h"
+#include "tests/support/stand_ins.h"
 
 namespace fs = std::filesystem;
 

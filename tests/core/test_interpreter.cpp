@@ -4,21 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "state/current_path.h"
+#include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "tests/support/stand_ins.h"
+#include "filelist/file_list.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
-#include "core/interpreter.h"
+#include "state/current_path.h"
 #include "state/key_table.h"
-#include "state/settings_store.h"
-#include "filelist/file_list.h"
 #include "state/list_state.h"
+#include "state/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/support/drive_test.h"
-#include "tree/drives.h"
+#include "tests/support/stand_ins.h"
 #include "tests/tree/tree_fixture.h"
+#include "tree/drives.h"
 #include "tree/tree_edit.h"
 
 namespace {

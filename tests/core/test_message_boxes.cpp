@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
-#include "tests/support/stand_ins.h"
 #include "include/key_codes.h"
 #include "tests/core/test_message_boxes_helpers.h"
+#include "tests/support/stand_ins.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "include/window_types.h"
-#include "state/settings.h"
 #include "platform/terminal.h"
 #include "platform/text_width.h"
 #include "platform/video.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "frame/startup.h"
-#include "tests/support/stand_ins.h"
 #include "core/window.h"
+#include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "state/key_table.h"
-#include "state/settings.h"
 #include "organiser/popups.h"
 #include "platform/keyboard.h"
 #include "platform/threads.h"
 #include "platform/video.h"
+#include "state/key_table.h"
+#include "state/settings.h"
+#include "tests/support/stand_ins.h"
 
 namespace frame_test {
 

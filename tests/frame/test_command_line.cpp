@@ -11,8 +11,8 @@
 #include "frame/command_line.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/sandbox.h"
-#include "tree/drives.h"
 #include "tree/build_requests.h"
+#include "tree/drives.h"
 
 namespace {
 

@@ -3,17 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "include/key_codes.h"
-#include "state/key_table.h"
 #include "language/profile_loader.h"
+#include "state/key_table.h"
 #include "tests/compiler/compile_helpers.h"
 
 #include "core/screen_modes.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
-#include "core/screen_modes.h"
 #include "platform/video.h"
-#include "tests/core/test_message_boxes_helpers.h"
 #include "state/program_state.h"
+#include "tests/core/test_message_boxes_helpers.h"
 
 namespace {
 

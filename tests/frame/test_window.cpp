@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "core/screen.h"
-#include "include/command_numbers.h"
 #include "core/window_colors.h"
-#include "state/program_state.h"
-#include "language/install.h"
 #include "filelist/file_list.h"
-#include "state/list_state.h"
+#include "include/command_numbers.h"
+#include "language/install.h"
 #include "platform/terminal.h"
+#include "state/list_state.h"
+#include "state/program_state.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/core/test_message_boxes_helpers.h"
 #include "tests/frame/frame_fixture.h"

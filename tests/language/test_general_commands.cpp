@@ -7,11 +7,10 @@
 #include "core/clock_thread.h"
 #include "core/queue.h"
 #include "core/screen.h"
-#include "core/clock_thread.h"
-#include "language/parm_file.h"
-#include "tests/language/test_general_commands_fixture.h"
 #include "frame/startup.h"
+#include "language/parm_file.h"
 #include "organiser/clock_display.h"
+#include "tests/language/test_general_commands_fixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "state/current_path.h"
-#include "core/mode_bits.h"
 #include "core/clock_thread.h"
-#include "tests/support/stand_ins.h"
+#include "core/mode_bits.h"
 #include "core/window.h"
 #include "frame/window_loop.h"
+#include "state/current_path.h"
+#include "tests/support/stand_ins.h"
 
 // A fresh window record as the current and main window, and the record of
 // the pointer placements.
@@ -29,25 +29,25 @@ inline void stub_clear_window_record() {
   vx_mouse_set_trace = &mouse_set_calls_record();
 }
 inline std::vector<int> stub_mouse_set_calls() { return mouse_set_calls_record(); }
-#include "filelist/item_paths.h"
-#include "filelist/upload_download.h"
+#include "core/interpreter.h"
 #include "filelist/file_list.h"
+#include "filelist/item_paths.h"
 #include "filelist/list_rows.h"
 #include "filelist/list_window.h"
 #include "filelist/show_all.h"
 #include "filelist/sort_find.h"
+#include "filelist/upload_download.h"
 #include "filelist/view_box.h"
 #include "include/command_numbers.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "language/command_handlers.h"
 #include "language/ext_translation.h"
-#include "core/interpreter.h"
-#include "state/key_table.h"
-#include "state/settings_store.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/task_list.h"
+#include "state/key_table.h"
+#include "state/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/core/test_field_editor_fixture.h"
 #include "tree/destination.h"

@@ -10,17 +10,17 @@
 #include <fstream>
 
 #include "core/clock_thread.h"
+#include "core/interpreter.h"
 #include "core/message_boxes.h"
-#include "tests/support/stand_ins.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "core/interpreter.h"
-#include "state/key_table.h"
 #include "language/profile_loader.h"
+#include "state/key_table.h"
 #include "state/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/support/files.h"
+#include "tests/support/stand_ins.h"
 
 namespace fs = std::filesystem;
 

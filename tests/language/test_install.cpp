@@ -4,9 +4,9 @@
 
 #include "include/key_codes.h"
 #include "language/install_files.h"
-#include "platform/result_codes.h"
-#include "platform/faulty_file_system.h"
 #include "platform/drives.h"
+#include "platform/faulty_file_system.h"
+#include "platform/result_codes.h"
 #include "tests/language/test_profile_writer_support.h"
 #include "tree/drives.h"
 

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "include/key_codes.h"
-#include "platform/faulty_file_system.h"
 #include "language/profile_loader.h"
+#include "platform/faulty_file_system.h"
 #include "tests/language/test_profile_writer_support.h"
 
 using namespace test_options;

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/drives.h"
-#include "platform/fs_internal.h"
 #include "platform/files.h"
+#include "platform/fs_internal.h"
 #include "platform/paths.h"
 #include "tests/support/drive_test.h"
 

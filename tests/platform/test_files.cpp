@@ -9,9 +9,9 @@
 #include <set>
 
 #include "platform/faulty_file_system.h"
+#include "platform/file_ops.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/file_ops.h"
 #include "tests/support/drive_test.h"
 
 namespace fs = std::filesystem;

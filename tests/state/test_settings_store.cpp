@@ -4,19 +4,15 @@
 #include <set>
 #include <string>
 
+#include "filelist/file_list.h"
 #include "include/setting_ids.h"
+#include "platform/name_case.h"
+#include "state/list_state.h"
 #include "state/setting_defaults.h"
 #include "state/settings.h"
 #include "state/settings_store.h"
-#include "filelist/file_list.h"
-#include "state/list_state.h"
 
 namespace {
-
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 // Where a setting's value lives, whatever its kind.
 const void* variable_of(int id) {
@@ -147,7 +143,7 @@ TEST(BuiltinValues, EveryTableNameIsASettingOfItsKind) {
   for (int k = 3; k < color_field_count; ++k) {
     std::string name = setting_name(first_color_setting_id + k);
     ASSERT_EQ(name.substr(name.size() - 6), "_color");
-    EXPECT_EQ(builtin_color_table[k].field, upper(name.substr(0, name.size() - 6))) << k;
+    EXPECT_EQ(builtin_color_table[k].field, platform::upper(name.substr(0, name.size() - 6))) << k;
     EXPECT_STREQ(color_field_name(k), builtin_color_table[k].field);
   }
   EXPECT_STREQ(color_field_name(0), "RESET_ALL_TO_DEFAULT");

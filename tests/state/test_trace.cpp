@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "state/trace.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
+#include "state/trace.h"
 
 namespace fs = std::filesystem;
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "state/setting_defaults.h"
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
 #include "platform/terminal.h"
 #include "platform/text_width.h"
 #include "platform/video.h"
+#include "state/setting_defaults.h"
 #include "tests/tree/tree_fixture.h"
-#include "core/clock_thread.h"
-#include "core/message_boxes.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_screen.h"
 

@@ -1,13 +1,13 @@
 // Tree build requests: the questions of each kind with scripted answers,
 // the argument vector each build gets, cancelling, the safety copy of the
 // old tree file, the mk_tree command and the start-up build.
-#include "tests/support/stand_ins.h"
 #include "include/loop_results.h"
 #include "platform/paths.h"
+#include "tests/support/stand_ins.h"
 #include "tests/tree/screen_fixture.h"
 #include "tree/build_requests.h"
-#include "tree/tree_builder.h"
 #include "tree/disk_stats.h"
+#include "tree/tree_builder.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <filesystem>
 
+#include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "filelist/file_list.h"
 #include "platform/faulty_file_system.h"
 #include "platform/files.h"
 #include "tests/support/drive_test.h"
 #include "tree/dir_scans.h"
-#include "core/message_boxes.h"
 #include "tree/tree_commands.h"
 #include "tree/tree_model.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
-#include "state/settings.h"
 #include "platform/drives.h"
 #include "platform/faulty_file_system.h"
+#include "state/settings.h"
 #include "tests/support/drive_test.h"
 #include "tree/drives.h"
 

@@ -4,11 +4,10 @@
 #include "core/input.h"
 #include "core/window.h"
 #include "filelist/copy.h"
-#include "state/list_state.h"
-#include "include/key_codes.h"
 #include "filelist/file_list.h"
-#include "state/list_state.h"
+#include "include/key_codes.h"
 #include "platform/threads.h"
+#include "state/list_state.h"
 #include "tests/tree/screen_fixture.h"
 #include "tree/drives.h"
 

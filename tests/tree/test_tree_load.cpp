@@ -1,7 +1,7 @@
 // Loading the tree file into the records and the grid, keeping and
 // releasing it, and writing it back.
-#include "tests/support/stand_ins.h"
 #include "include/loop_results.h"
+#include "tests/support/stand_ins.h"
 #include "tests/tree/tree_fixture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "include/loop_results.h"
 #include "tests/tree/tree_fixture.h"
-#include "tree/mktree.h"
 #include "tree/disk_stats.h"
+#include "tree/mktree.h"
 
 namespace {
 

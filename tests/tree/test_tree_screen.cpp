@@ -8,8 +8,8 @@
 #include "include/loop_results.h"
 #include "tests/tree/screen_fixture.h"
 #include "tree/disk_stats.h"
-#include "tree/tree_commands.h"
 #include "tree/tree_colors.h"
+#include "tree/tree_commands.h"
 
 namespace {
 
