@@ -72,7 +72,6 @@ class ClockThread : public box_test::BoxTest {
   }
   void TearDown() override {
     stop();
-    thread_sleep = 15;
     BoxTest::TearDown();
   }
   void start() {

@@ -97,11 +97,8 @@ class FieldTest : public ::testing::Test {
     platform::input_pipe().discard();
     platform::set_clock(nullptr);
     ::unlink(beep_log().c_str());
-    upcase = 1;
-    mode = tree_mode;
     mode_bits_reset();
     stub_tree_reset({});
-    cur_disk = 0;
     current_window = nullptr;
   }
 

@@ -301,8 +301,6 @@ class PendingDirectory : public DriveTest, protected InterpreterState {
   }
   void TearDown() override {
     end();
-    cur_disk = 0;
-    cur_dir = 0;
     DriveTest::TearDown();
   }
   int work_ = 0, gone_ = 0;

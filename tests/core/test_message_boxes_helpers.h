@@ -167,8 +167,6 @@ class BoxTest : public ::testing::Test {
     clock_display = 1;
     message_row = 0;
     mode_bits_reset();
-    mode = tree_mode;
-    num_rows = 25;
     platform::video_reset(25);
     clear_shown_messages();
   }

@@ -38,7 +38,6 @@ class Screen : public ::testing::Test {
   }
   void TearDown() override {
     mode_bits_reset();
-    mode = tree_mode;
     platform::video_reset(25);
   }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/search_helpers.h"
+#include "tests/support/sandbox.h"
 
 namespace fs = std::filesystem;
 
@@ -42,8 +43,8 @@ TEST(CheckDiskExclusion, Table) {
 }
 
 TEST(Searchpath, CurrentDirectoryFirstThenTheVariable) {
-  fs::path base = fs::temp_directory_path() / ("foldrix-sp-" + std::to_string(::getpid()));
-  fs::remove_all(base);
+  Sandbox box("sp");
+  const fs::path base = box.base;
   fs::create_directories(base / "cur");
   fs::create_directories(base / "a");
   fs::create_directories(base / "b");
@@ -68,7 +69,6 @@ TEST(Searchpath, CurrentDirectoryFirstThenTheVariable) {
   EXPECT_EQ(result, "untouched");
 
   searchpath_current_directory = saved;
-  fs::remove_all(base);
 }
 
 }  // namespace

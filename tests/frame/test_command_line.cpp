@@ -183,17 +183,15 @@ TEST_F(CommandLine, FirstPassTakesOnlyTraceAndRowSwitches) {
 }
 
 TEST_F(CommandLine, AnAbsolutePathIsThePathArgument) {
-  char dir[] = "/tmp/foldrix-cl-XXXXXX";
-  ASSERT_NE(::mkdtemp(dir), nullptr);
-  ::setenv("FOLDRIX_DRIVES", (std::string("C=") + dir).c_str(), 1);
+  Sandbox box("cl");
+  const std::string dir = box.base.string();
+  box.drives("C=" + dir);
   EXPECT_EQ(command_line_second_pass({"-L", dir}), 0);
   EXPECT_EQ(current_path.get(), dir);
   EXPECT_EQ(last_directory.load(), 0);
   std::string now;
   get_path(now);
   EXPECT_EQ(now, "C:\\");
-  ::unsetenv("FOLDRIX_DRIVES");
-  ::rmdir(dir);
 }
 
 TEST_F(CommandLine, ARelativePathIsTheWorkingDirectorysWhateverTheDrives) {

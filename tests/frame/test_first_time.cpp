@@ -29,7 +29,6 @@ class FirstTime : public box_test::BoxTest {
     quick_install = 0;
   }
   void TearDown() override {
-    first_time_in_flag = 1;
     profile_store_request = 0;
     quick_install = 0;
     BoxTest::TearDown();

@@ -20,6 +20,7 @@
 #include "state/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
 #include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/stand_ins.h"
 
 namespace fs = std::filesystem;
@@ -61,9 +62,6 @@ void write_file(const fs::path& p, const std::vector<uint8_t>& bytes) { test_fil
 class GetKeys : public ::testing::Test {
  protected:
   void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() / ("foldrix-keys-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir_);
     fs::create_directories(dir_ / "bin");
     const char* path = std::getenv("PATH");
     old_path_ = path ? path : "/usr/bin:/bin";
@@ -94,9 +92,7 @@ class GetKeys : public ::testing::Test {
   void TearDown() override {
     ::setenv("PATH", old_path_.c_str(), 1);
     ::unsetenv("DPATH");
-    fs::remove_all(dir_);
     set_builtin_defaults();
-    clear_shown_messages();
   }
 
   fs::path pro() const { return dir_ / "FOLDRIX.PRO"; }
@@ -120,7 +116,8 @@ class GetKeys : public ::testing::Test {
     return all;
   }
 
-  fs::path dir_;
+  Sandbox sandbox_{"keys"};
+  fs::path dir_ = sandbox_.base;
   std::string old_path_;
 };
 

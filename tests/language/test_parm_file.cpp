@@ -14,6 +14,7 @@
 #include "language/parm_file.h"
 #include "state/settings.h"
 #include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/stand_ins.h"
 
 namespace fs = std::filesystem;
@@ -31,9 +32,6 @@ using test_files::slurp;
 class ParmFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("foldrix-prm-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     for (const char* k = parm_queue_keys; *k; ++k) q_free(*history_queue(*k));
     n_queue = 10;
     sort_dir = 0;
@@ -43,11 +41,11 @@ class ParmFile : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* k = parm_queue_keys; *k; ++k) q_free(*history_queue(*k));
-    fs::remove_all(dir_);
   }
   std::string path(const char* name) { return (dir_ / name).string(); }
-  void write(const char* name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
-  fs::path dir_;
+  void write(const char* name, const std::string& text) { test_files::spit(dir_ / name, text); }
+  Sandbox sandbox_{"prm"};
+  fs::path dir_ = sandbox_.base;
 };
 
 TEST_F(ParmFile, KeysInFileOrder) {

@@ -138,8 +138,8 @@ TEST_F(DriveTableTest, DirectAccessTestOfEachKindOfDrive) {
 }
 
 TEST(DefaultDriveTable, HomeIsCRootIsDAndAandBExist) {
-  ::unsetenv("FOLDRIX_DRIVES");
-  reload_drives();
+  Sandbox box;
+  box.default_drives();
   Drive c, d, a, b;
   ASSERT_TRUE(find_drive('C', c));
   ASSERT_TRUE(find_drive('D', d));
@@ -153,8 +153,8 @@ TEST(DefaultDriveTable, HomeIsCRootIsDAndAandBExist) {
 }
 
 TEST(PseudoFileSystems, AreShownButNeverEntered) {
-  ::setenv("FOLDRIX_DRIVES", "D=/;P=/proc", 1);
-  reload_drives();
+  Sandbox box;
+  box.drives("D=/;P=/proc");
   EXPECT_FALSE(scan_may_enter("P:\\"));
   EXPECT_TRUE(scan_may_enter("D:\\"));
   std::vector<FileFindBuf> buf;
@@ -170,8 +170,6 @@ TEST(PseudoFileSystems, AreShownButNeverEntered) {
   }
   DosFindClose(h);
   EXPECT_TRUE(saw_proc);
-  ::unsetenv("FOLDRIX_DRIVES");
-  reload_drives();
 }
 
 TEST(ResultCodes, OneTableFromErrno) {

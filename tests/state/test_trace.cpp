@@ -11,25 +11,19 @@
 #include "platform/clock.h"
 #include "platform/threads.h"
 #include "state/trace.h"
+#include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_files::slurp;
 
 class TraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("foldrix-trace-" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string()).c_str(), 1);
+    sandbox_.drives("T=" + dir_.string());
     temp_disk.set("T:\\");
     platform::set_clock(&clock_);
   }
@@ -39,7 +33,6 @@ class TraceTest : public ::testing::Test {
     trace_malloc_only_flag = 0;
     trace_open();
     platform::set_clock(nullptr);
-    fs::remove_all(dir_);
   }
   std::string header(bool thread_file) {
     std::time_t t = clock_.wall_time();
@@ -50,7 +43,8 @@ class TraceTest : public ::testing::Test {
     return std::string(thread_file ? "TRACE THREAD PROCESS LOG: \"" : "TRACE PROCESS LOG: \"") + "T:\\" +
            (thread_file ? "FOLDRIX.TRD" : "FOLDRIX.TRC") + "\"  OUTPUT DATE: " + date;
   }
-  fs::path dir_;
+  Sandbox sandbox_{"trace"};
+  fs::path dir_ = sandbox_.base;
   platform::VirtualClock clock_;
 };
 

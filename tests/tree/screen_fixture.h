@@ -84,7 +84,6 @@ class TreeScreenTest : public TreeTest {
   }
   void TearDown() override {
     platform::video_reset(25);
-    mode = tree_mode;
     TreeTest::TearDown();
   }
   // Draws the whole screen as a tree screen pass does.

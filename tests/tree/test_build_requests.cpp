@@ -53,7 +53,7 @@ class BuildRequests : public TreeScreenTest {
   void SetUp() override {
     TreeScreenTest::SetUp();
     // No LAN drive candidates unless a test adds one.
-    ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string()).c_str(), 1);
+    sandbox_.drives("T=" + dir_.string());
     seen = Seen{};
     set_tree_builder(fake_builder);
     lan_disks_exist_flag = 0;
@@ -66,7 +66,6 @@ class BuildRequests : public TreeScreenTest {
   void TearDown() override {
     set_tree_builder(nullptr);
     lan_disks_exist_flag = 0;
-    main_frame_tree_enabled = 0;
     TreeScreenTest::TearDown();
   }
   const std::string out = "T:\\FOLDRIX.DAT";

@@ -216,7 +216,7 @@ TEST_F(DiskStats, GroupSumsCountAnAdjacentDuplicateOnce) {
 
 TEST_F(DiskStats, OnlyDrivesThatMayBeAskedAreRead) {
   fs::create_directories(dir_ / "a");
-  ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string() + ";A=" + (dir_ / "a").string() + ":removable").c_str(), 1);
+  sandbox_.drives("T=" + dir_.string() + ";A=" + (dir_ / "a").string() + ":removable");
   make_tree({{"T:\\", {}}, {"A:\\", {}}, {"Q:\\", {}}, {"MF:", {}}});
   set_avail_disks(0);
   for (int d = 0; d < 4; ++d) figures(d, 7, 7, 7);
@@ -238,16 +238,16 @@ TEST_F(DiskStats, OnlyDrivesThatMayBeAskedAreRead) {
 }
 
 TEST_F(DiskStats, LanProbeFindsADriveThatCannotBeOpened) {
-  ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string()).c_str(), 1);
+  sandbox_.drives("T=" + dir_.string());
   lan_disks_exist_flag = 0;
   check_for_lan_disks_exist();
   EXPECT_EQ(lan_disks_exist_flag, 0);  // T: is a network letter: it is not opened
   EXPECT_EQ(shown_messages().front(), "middle: Checking for Lan Drives.  Please wait.." + std::string(20, ' '));
   // A floppy drive without a diskette is taken for one.
-  ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string() + ";A=" + (dir_ / "none").string() + ":removable").c_str(), 1);
+  sandbox_.drives("T=" + dir_.string() + ";A=" + (dir_ / "none").string() + ":removable");
   check_for_lan_disks_exist();
   EXPECT_EQ(lan_disks_exist_flag, 1);
-  ::setenv("FOLDRIX_DRIVES", ("T=" + dir_.string()).c_str(), 1);
+  sandbox_.drives("T=" + dir_.string());
   check_for_lan_disks_exist();
   EXPECT_EQ(lan_disks_exist_flag, 1);  // once set it stays
 }

@@ -32,7 +32,7 @@ class TreeBuild : public TreeTest {
     fs::create_directories(d / "Foo");
     fs::create_directories(d / "foo");
     fs::create_directories(e / "share");
-    ::setenv("FOLDRIX_DRIVES", ("C=" + c.string() + ";D=" + d.string() + ";E=" + e.string() + ":net").c_str(), 1);
+    sandbox_.drives("C=" + c.string() + ";D=" + d.string() + ";E=" + e.string() + ":net");
     lan_disks_exist_flag = 1;
     // Words beginning with "/" are switches: the tree file is named in the
     // drive form. The builder writes it only after its scan.
@@ -202,7 +202,7 @@ TEST_F(TreeBuildWide, SideBySideScanGivesTheSameTree) {
     make_file(c / top / "own.bin", static_cast<size_t>(1000 + k));
   }
   make_file(c / "root.bin", 77);
-  ::setenv("FOLDRIX_DRIVES", ("C=" + c.string()).c_str(), 1);
+  sandbox_.drives("C=" + c.string());
   lan_disks_exist_flag = 1;
   std::string out;
   set_tree_console([&](int stream, const std::string& t) {
