@@ -301,11 +301,8 @@ int set_win_element_proc(const std::string& name, int field, int fallback_item, 
   return index;
 }
 
-std::vector<int>* vx_mouse_set_trace = nullptr;
-
 void vx_mouse_set(int t) {
   TRACE_FUNC();
-  if (vx_mouse_set_trace) vx_mouse_set_trace->push_back(t);
   if (mouseenabled.load() != 1 || !mouseasciimode.load()) return;
   if (!mode_on(mb::key_from_mouse)) {
     int row = 0;

@@ -16,8 +16,6 @@ int vx_special_processing(int command, int window_type, int item, StatementRef s
 int set_win_element_proc(const std::string& name, int field, int fallback_item, int fallback_flag, int window_type,
                          int new_search);
 void vx_mouse_set(int window_type);
-// Tests: when set, each vx_mouse_set call appends its window type.
-extern std::vector<int>* vx_mouse_set_trace;
 
 // The key-program runner of the window loop: do_it, unless a test puts its
 // own in (nullptr puts do_it back).

@@ -14,21 +14,22 @@
 #include "state/current_path.h"
 #include "tests/support/stand_ins.h"
 
-// A fresh window record as the current and main window, and the record of
-// the pointer placements.
+// A fresh window record as the current and main window, and the window
+// types the pointer was placed for: the window loop's hook records them.
 inline std::vector<int>& mouse_set_calls_record() {
   static std::vector<int> calls;
   return calls;
 }
-inline void stub_clear_window_record() {
+inline void record_mouse_set(int window_type) { mouse_set_calls_record().push_back(window_type); }
+inline void fresh_window_record() {
   static WindowRecord first_window;
   first_window = WindowRecord{};
   first_window.first_data_row = 3;
   current_window = main_window = &first_window;
   mouse_set_calls_record().clear();
-  vx_mouse_set_trace = &mouse_set_calls_record();
+  vx_mouse_set_hook = record_mouse_set;
 }
-inline std::vector<int> stub_mouse_set_calls() { return mouse_set_calls_record(); }
+inline std::vector<int> mouse_set_calls() { return mouse_set_calls_record(); }
 #include "core/interpreter.h"
 #include "filelist/file_list.h"
 #include "filelist/item_paths.h"
@@ -56,7 +57,7 @@ class CommandTest : public FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    stub_clear_window_record();
+    fresh_window_record();
     stand_ins::clear();
     stand_ins::clear();
     viewer_line_buffer = ViewerLineBuffer{};
@@ -76,7 +77,8 @@ class CommandTest : public FieldTest {
     destination_chosen = 0;
   }
   void TearDown() override {
-    stub_clear_window_record();
+    fresh_window_record();
+    vx_mouse_set_hook = vx_mouse_set;
     FieldTest::TearDown();
   }
 

@@ -146,14 +146,14 @@ TEST_F(Navigation, MovingRight) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
     mark_disk_figures();
-    stub_clear_window_record();
+    fresh_window_record();
     tree_dir_change_pending = 0;
     mode = static_cast<int16_t>(c.window_type);
     EXPECT_EQ(run(c.statement), LOOP_CONTINUE);
     EXPECT_EQ(beeps(), c.want_beeps);
     EXPECT_EQ(disk_figures_refreshed(), c.want_refresh);
     EXPECT_EQ(dirs_counted(), c.want_refresh);
-    EXPECT_EQ(stub_mouse_set_calls(), c.want_refresh ? std::vector<int>{c.window_type} : std::vector<int>{});
+    EXPECT_EQ(mouse_set_calls(), c.want_refresh ? std::vector<int>{c.window_type} : std::vector<int>{});
     EXPECT_EQ(tree_dir_change_pending.load() != 0, c.want_pending);
   }
   tree_dir_change_pending = 0;
