@@ -3,7 +3,6 @@
 // frame reach vx_edit, vx_mouse_set and set_win_element_proc through the
 // hooks of core/window.h.
 #include <string>
-#include <vector>
 
 #include "core/interpreter.h"
 #include "core/window.h"
