@@ -6,6 +6,7 @@
 
 #include "core/mode_bits.h"
 #include "core/screen.h"
+#include "frame/hooks.h"
 #include "platform/terminal.h"
 #include "core/input.h"
 #include "state/settings.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: child_run_driver COMMAND-LINE RESULT-FILE\n");
     return 64;
   }
+  install_hooks();
   platform::terminal_open();
   start_input_threads();
   mode.store(tree_mode);

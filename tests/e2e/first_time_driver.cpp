@@ -8,6 +8,7 @@
 #include "core/input.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
+#include "frame/hooks.h"
 #include "state/program_state.h"
 #include "core/timer_threads.h"
 #include "state/settings.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: first_time_driver RESULT-FILE\n");
     return 64;
   }
+  install_hooks();
   platform::terminal_open();
   num_rows = static_cast<int16_t>(platform::video_rows());
   start_input_threads();
