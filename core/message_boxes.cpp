@@ -96,7 +96,6 @@ int width_of(const std::string& s) { return platform::display_width(s); }
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
 std::string cut(const std::string& s, int n) { return platform::cut_to_width(s, std::max(n, 0)); }
 
-
 bool clock_thread_runs() { return clock_thread_run.load() != 0; }
 bool main_view_hidden() { return mode_on(mb::main_view_hidden); }
 bool has_message_line() { return message_row.load() > 2; }

@@ -1,6 +1,5 @@
 #include "core/search_helpers.h"
 
-
 #include <cctype>
 #include <cstdlib>
 #include <cstring>

@@ -59,11 +59,9 @@ void colors_from_set(WindowColors& c, int set) {
   c.hilite = s.f[7]->load();
 }
 
-
 int demo_message(int top, int left, int bottom, int right, const std::string& text) {
   return message_popup(top, left, bottom, right, text, 0, 0, 0, MSG_BUTTON_BAR, 0, 0, nullptr, 1);
 }
-
 
 }  // namespace
 

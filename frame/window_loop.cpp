@@ -55,8 +55,6 @@ bool is_popup_shown_by_engine(int code) {
          code == 500 || code == 501;
 }
 
-
-
 // The list of a full-screen list redrawn in full.
 void full_list_redraw(WindowRecord* w) {
   w->clear(win_full_redraw);

@@ -173,7 +173,6 @@ std::string padded(const std::string& text, int width) {
   return out;
 }
 
-
 bool plain_character(int code) { return code >= 32 && code <= 126 && code != '\'' && code != '\\'; }
 
 // A key setting as a vocabulary word: the key's name, the character in

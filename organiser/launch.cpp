@@ -52,7 +52,6 @@ std::string first_word(const std::string& line) {
   return w.empty() ? std::string() : w[0];
 }
 
-
 std::string directory_of(const std::string& path) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};

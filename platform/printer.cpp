@@ -16,7 +16,6 @@
 namespace platform {
 namespace {
 
-
 // The whole file; only regular files are read (never a FIFO or a device).
 int read_file(const std::string& file, std::string& data) {
   struct stat st;

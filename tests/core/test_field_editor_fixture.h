@@ -102,7 +102,6 @@ class FieldTest : public ::testing::Test {
     current_window = nullptr;
   }
 
-
  public:
   // One log per test program run: ctest runs tests side by side.
   static std::string beep_log() {

@@ -39,7 +39,6 @@ std::vector<std::pair<int, int>> blanker_calls() {
   return out;
 }
 
-
 using platform::input_pipe;
 using namespace mouse_event;
 
