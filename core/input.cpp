@@ -73,7 +73,7 @@ bool read_record(InputRecord& r) {
   for (;;) {
     if (take_break_request()) return false;
     if (input_pipe().read(r, reader_check_ms)) return true;
-    platform::script_idle_check(true);
+    platform::script_idle_check(input_pipe().size() == 0);
   }
 }
 
@@ -134,17 +134,20 @@ void set_break_handler(BreakHandler handler) {
   reads_after_break.store(0);
 }
 
-void kbd_deliver_key(int16_t code) {
+void kbd_deliver_key(int16_t code, bool scripted) {
   if (code == key::break_key && break_handler.load()) {
     break_pending.store(break_request_key);
     return;
   }
   if (keys_to_slot()) {
     key_slot.store(code);
-  } else if (mode_on(mb::pipe_mode)) {
-    input_pipe().write({static_cast<uint16_t>(code), 0, 0});
-  } else {
+  } else if (!mode_on(mb::pipe_mode) && (gathering() || code == key::esc)) {
+    // A stop key for the work that runs: the work looks in the slot.
     key_slot_store(code);
+  } else {
+    // A reader waits, or the key is typed ahead: then it waits in the pipe
+    // for the next reader, so that no step on the way takes it for a stop.
+    input_pipe().write({static_cast<uint16_t>(code), 0, 0}, scripted);
   }
 }
 
@@ -159,6 +162,12 @@ void mouse_deliver_record(const InputRecord& record) {
   } else {
     key_slot_store(code);
   }
+}
+
+bool input_awaited() {
+  if (break_pending.load() != break_request_none) return false;
+  if (mode_on(mb::thread_popup_active)) return key_slot.load() == -1;
+  return mode_on(mb::pipe_mode) && input_pipe().reader_waiting_on_empty();
 }
 
 bool input_wanted() {
@@ -178,7 +187,7 @@ int kbd_thread_turn() {
   platform::KbdCharIn(key, platform::IO_NOWAIT);
   // Delivered inside the poll, so that a change of pipe_mode made under
   // kbd_sem is seen whole.
-  if (key.available) kbd_deliver_key(upcase_key(key.code));
+  if (key.available) kbd_deliver_key(upcase_key(key.code), key.scripted);
   return key.available ? 1 : 0;
 }
 
@@ -281,6 +290,7 @@ void empty_thread() { TRACE_FUNC(); }
 void start_input_threads() {
   TRACE_FUNC();
   platform::set_input_wanted_hook(input_wanted);
+  platform::set_input_waiting_hook(input_awaited);
   input_pipe().discard();
   kbd_thread.start("keyboard", VXKbdThread);
   mouse_thread.start("mouse", VXMouseThread);

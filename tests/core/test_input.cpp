@@ -123,9 +123,12 @@ TEST_F(Input, KeyboardRouting) {
     int16_t slot_after;
     int piped;  // the code written into the pipe, or -1
   } cases[] = {
-      {{}, -1, 'x', 'x', -1},
-      {{}, 'a', 'x', 'x', -1},
-      {{}, 27, 'x', 27, -1},  // a pending Escape is never replaced
+      // Nobody reads: a key waits for the next reader, Escape is the
+      // running work's and a pending Escape stays.
+      {{}, -1, 'x', -1, 'x'},
+      {{}, 'a', 'x', 'a', 'x'},
+      {{}, -1, 27, 27, -1},
+      {{}, 27, 'x', 27, 'x'},
       {{}, 27, 27, 27, -1},
       {{mb::show_all_mode}, -1, 'x', 13, -1},  // SHOW ALL: any key is Enter
       {{mb::show_all_mode}, 13, 'y', 13, -1},
