@@ -31,6 +31,7 @@ using platform::input_pipe;
 constexpr int64_t mouse_switch_wait_ms = 2000;
 constexpr int64_t close_wait_ms = 1000;
 constexpr int64_t thread_join_ms = 1000;
+constexpr int64_t thread_start_wait_ms = 5000;
 // How often a reader waiting on the pipe looks at the script's end.
 constexpr int64_t reader_check_ms = 50;
 
@@ -292,7 +293,12 @@ void start_input_threads() {
   platform::set_input_wanted_hook(input_wanted);
   platform::set_input_waiting_hook(input_awaited);
   input_pipe().discard();
+  // The keyboard thread drops what was typed before the start and then
+  // clears kbd_sem; the program goes on only then, so that no key typed
+  // once the first screen shows is dropped.
+  platform::DosSemSet(kbd_sem);
   kbd_thread.start("keyboard", VXKbdThread);
+  platform::DosSemWait(kbd_sem, thread_start_wait_ms);
   mouse_thread.start("mouse", VXMouseThread);
 }
 

@@ -169,6 +169,21 @@ TEST_F(Input, KeyboardThreadReadsScriptKeysAndUpcases) {
   EXPECT_FALSE(kbd_sem.is_set());
 }
 
+TEST_F(Input, FlushesDropTypedKeysAndKeepScriptedOnesInOrder) {
+  mode_set(mb::pipe_mode);
+  platform::script_load("bd");
+  kbd_deliver_key('a');
+  kbd_thread_turn();
+  kbd_deliver_key('c');
+  kbd_thread_turn();
+  platform::KbdFlushBuffer();
+  EXPECT_EQ(pipe_codes(), (std::vector<uint16_t>{'B', 'D'}));
+  kbd_deliver_key('e');
+  kbd_deliver_key('f', true);
+  input_pipe().discard_typed();
+  EXPECT_EQ(pipe_codes(), std::vector<uint16_t>{'f'});
+}
+
 TEST_F(Input, KeyboardThreadLeavesAHeldKeyboardAlone) {
   mode_set(mb::pipe_mode);
   platform::script_load("a");

@@ -1,7 +1,8 @@
 # The tmux side of the terminal tests, sourced by them. After
 # `tmux_session NAME` (with $work set): tm runs tmux on a private server that
 # is killed (and $work removed) at exit; fail shows the pane "fx" and ends
-# the test; wait_for CONDITION tries for up to 10 seconds.
+# the test; wait_for CONDITION tries until the condition holds, for up to
+# $wait_seconds (60) seconds, so that a busy machine only makes it slower.
 tmux_session() {
   sock="$1-$$"
   trap 'tm kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT
@@ -14,11 +15,11 @@ fail() {
   exit 1
 }
 wait_for() {
-  local n=0
-  while [ $n -lt 100 ]; do
-    eval "$1" && return 0
+  local end=$((SECONDS + ${wait_seconds:-60}))
+  until eval "$1"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
-    n=$((n + 1))
   done
-  return 1
 }
+# shows TEXT: the pane "fx" shows the text somewhere.
+shows() { tm capture-pane -p -t fx | grep -qF -- "$1"; }
