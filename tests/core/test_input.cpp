@@ -210,6 +210,47 @@ TEST_F(Input, ScriptKeysWaitForAReader) {
   poller.join();
 }
 
+TEST_F(Input, AKeyMayBeWantedWhereNothingWaitsForIt) {
+  // A gather may be given a key; only a blocked reader or a thread popup
+  // waits for one, and only that ends a used-up script.
+  struct Case {
+    std::vector<mb::Flag> flags;
+    int16_t slot;
+    bool wanted;
+    bool awaited;
+  } cases[] = {
+      {{}, -1, false, false},
+      {{mb::show_all_mode}, -1, true, false},
+      {{mb::show_all_mode}, 13, false, false},
+      {{mb::disk_check_raw_keys}, -1, true, false},
+      {{mb::thread_popup_active}, -1, true, true},
+      {{mb::thread_popup_active}, 'k', false, false},
+  };
+  for (const Case& c : cases) {
+    mode_bits_reset();
+    for (mb::Flag f : c.flags) mode_set(f);
+    key_slot = c.slot;
+    EXPECT_EQ(input_wanted(), c.wanted) << c.flags.size() << " slot " << c.slot;
+    EXPECT_EQ(input_awaited(), c.awaited) << c.flags.size() << " slot " << c.slot;
+  }
+  key_slot = -1;
+  mode_bits_reset();
+  mode_set(mb::pipe_mode);
+  std::thread reader([] {
+    InputRecord r;
+    input_pipe().read(r, 5000);
+  });
+  ASSERT_TRUE(eventually([] { return input_pipe().reader_waiting_on_empty(); }));
+  EXPECT_TRUE(input_wanted());
+  EXPECT_TRUE(input_awaited());
+  break_pending = break_request_key;  // the reader takes the Break first
+  EXPECT_FALSE(input_wanted());
+  EXPECT_FALSE(input_awaited());
+  break_pending = break_request_none;
+  input_pipe().write({'x', 0, 0});
+  reader.join();
+}
+
 // ---- the key readers
 
 TEST_F(Input, CommandTakesThePushedKeyFirst) {
@@ -271,7 +312,10 @@ TEST_F(Input, ReaderNeverTakesAPollForALenderHold) {
   // polls for a lender would leave kbd_sem set and the keyboard stopped.
   thread_sleep = 0;
   platform::Thread keyboard;
+  // The thread's first flush is over once it clears kbd_sem.
+  platform::DosSemSet(kbd_sem);
   keyboard.start("keyboard", VXKbdThread);
+  ASSERT_EQ(platform::DosSemWait(kbd_sem, 10000), 0);
   key_table['K'] = 3;
   for (int i = 0; i < 300; ++i) {
     input_pipe().write({'K', 0, 0});
