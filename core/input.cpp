@@ -53,6 +53,9 @@ void beep_refused() { platform::DosBeep(1000, 100); }
 // key_table entry of a key code; codes outside the table are unbound.
 int key_program(int code) { return code >= 0 && code < key_table_size ? key_table[code] : 0; }
 
+// Whether the key last put into key_slot for a thread popup is the script's.
+std::atomic<bool> popup_key_scripted{false};
+
 std::atomic<BreakHandler> break_handler{nullptr};
 std::atomic<int> reads_after_break{0};
 
@@ -130,6 +133,11 @@ void key_slot_store(int16_t code) {
   }
 }
 
+void key_slot_discard_typed() {
+  if (key_slot.load() != -1 && popup_key_scripted.load()) return;
+  key_slot.store(-1);
+}
+
 void set_break_handler(BreakHandler handler) {
   break_handler.store(handler);
   reads_after_break.store(0);
@@ -141,6 +149,7 @@ void kbd_deliver_key(int16_t code, bool scripted) {
     return;
   }
   if (keys_to_slot()) {
+    popup_key_scripted.store(scripted);
     key_slot.store(code);
   } else if (!mode_on(mb::pipe_mode) && (gathering() || code == key::esc)) {
     // A stop key for the work that runs: the work looks in the slot.
@@ -155,6 +164,7 @@ void kbd_deliver_key(int16_t code, bool scripted) {
 void mouse_deliver_record(const InputRecord& record) {
   auto code = static_cast<int16_t>(record.code);
   if (keys_to_slot()) {
+    popup_key_scripted.store(false);
     key_slot.store(code);
   } else if (mode_on(mb::pipe_mode)) {
     if (!mode_on(mb::editor_running)) input_pipe().write(record);

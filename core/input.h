@@ -76,6 +76,9 @@ int16_t upcase_key(int16_t code);
 // The slot rules: a pending Escape stays; while SHOW ALL or a grep gathers,
 // every key but Escape is stored as Enter and a pending Enter stays.
 void key_slot_store(int16_t code);
+// Empties key_slot, unless it holds a key of the script's that the keyboard
+// thread put there for a thread popup (no flush drops one).
+void key_slot_discard_typed();
 // Where the keyboard thread puts a key it read (scripted: one of the
 // script's, which no flush drops). With no reader waiting, Escape and the
 // keys of a gather go to key_slot for the work that runs; any other key

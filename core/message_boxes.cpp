@@ -843,7 +843,7 @@ int notify(const std::string& text) {
                fore, back);
     hide_cursor();
     if (!next_test_answer(key)) {
-      key_slot = -1;
+      key_slot_discard_typed();
       while (key_slot.load() == -1) play_notify_tune();
       key = key_slot.exchange(-1);
     }

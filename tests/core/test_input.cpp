@@ -182,6 +182,14 @@ TEST_F(Input, FlushesDropTypedKeysAndKeepScriptedOnesInOrder) {
   kbd_deliver_key('f', true);
   input_pipe().discard_typed();
   EXPECT_EQ(pipe_codes(), std::vector<uint16_t>{'f'});
+  // A thread popup empties the slot of typed keys only.
+  mode_set(mb::thread_popup_active);
+  for (bool scripted : {false, true}) {
+    kbd_deliver_key('g', scripted);
+    key_slot_discard_typed();
+    EXPECT_EQ(key_slot.load(), scripted ? 'g' : -1);
+  }
+  key_slot = -1;
 }
 
 TEST_F(Input, KeyboardThreadLeavesAHeldKeyboardAlone) {

@@ -7,17 +7,9 @@
 # tree screen (where Y means nothing); every run reaches the tree screen and
 # ends there with F3 and Y (exit code 0).
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
 : "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
-work=$(mktemp -d)
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
 tmux_session foldrix-install
-pane() { tm capture-pane -p -t fx; }
 tree_shown() { pane | sed -n 4p | grep -q '^C:\\►' && pane | sed -n 5p | grep -q '^└─FOLDRIX'; }
 
 # start NAME [KEYS-FILE]: FOLDRIX in a fresh pane with an empty home as C:.
@@ -58,7 +50,7 @@ quit_from_tree() {
   [ ! -e "$work/rc" ] || fail "the program ended with $(cat "$work/rc") before the tree screen"
   installed $product
   tm send-keys -t fx F3
-  wait_for 'pane | grep -q "Are you sure you want to QUIT"' || fail "F3 did not ask the quit question"
+  wait_for 'shows "Are you sure you want to QUIT"' || fail "F3 did not ask the quit question"
   tm send-keys -t fx y
   ended_with 0
   installed FOLDRIX.DAT
@@ -67,13 +59,13 @@ quit_from_tree() {
 
 # Typed keys in one burst while the question is up.
 start burst
-wait_for 'pane | grep -q "QUICK INSTALL"' || fail "the installation question never appeared"
+wait_for 'shows "QUICK INSTALL"' || fail "the installation question never appeared"
 tm send-keys -t fx y y y
 quit_from_tree
 
 # Y at every change of the screen until the tree screen shows.
 start steady
-wait_for 'pane | grep -q "QUICK INSTALL"' || fail "the installation question never appeared"
+wait_for 'shows "QUICK INSTALL"' || fail "the installation question never appeared"
 typed=0
 until tree_shown || [ -s "$work/rc" ]; do
   [ $typed -lt 200 ] || fail "still no tree screen after $typed keys"

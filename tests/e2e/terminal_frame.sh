@@ -7,30 +7,22 @@
 # signal) the terminal is as it was. The help switch with its key typed
 # ahead in a key script shows the help screen and ends with 1.
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
 : "${FOLDRIX_BIN:?}"
-export LANG=C.UTF-8
-# For sanitizer builds: the terminal library's own lasting cache is no leak.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
-work=$(mktemp -d)
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
+tmux_session foldrix-e2e
 mkdir -p "$work/c" "$work/d"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
 installed_drive "$work/c"
-. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
-tmux_session foldrix-e2e
 flag() { tm display -p -t fx "#{$1}"; }
 # The bottom row of the statistics panel.
 bottom_row='^█▄+█▄+█$'
-is_bottom() { tm capture-pane -p -t fx | sed -n 25p | grep -Eq "$bottom_row"; }
+is_bottom() { pane | sed -n 25p | grep -Eq "$bottom_row"; }
 # The tree screen is up: the tree file the start-up builds is loaded and
 # shown with the roots line and the set-up directory below the root of C:.
 tree_shown() {
-  local pane
-  pane=$(tm capture-pane -p -t fx)
-  sed -n 4p <<< "$pane" | grep -q '^C:\\►.*D:\\►' && sed -n 5p <<< "$pane" | grep -q '^└─FOLDRIX'
+  local p
+  p=$(pane)
+  sed -n 4p <<< "$p" | grep -q '^C:\\►.*D:\\►' && sed -n 5p <<< "$p" | grep -q '^└─FOLDRIX'
 }
 
 # launch [VAR=VALUE...] [-- ARGS...]: FOLDRIX in a fresh 80x25 pane with
@@ -73,11 +65,11 @@ check_restored() {
 }
 
 start_session -+
-pane=$(tm capture-pane -p -t fx)
-want0=$(sed -n 1p <<< "$pane")
+shown=$(pane)
+want0=$(sed -n 1p <<< "$shown")
 [ -n "$(tr -d ' ' <<< "$want0")" ] || fail "row 0 is blank"
-sed -n 21p <<< "$pane" | grep -Eq '^█▀+█▀+█$' || fail "row 20 is not the top of the statistics panel"
-wait_for 'tm capture-pane -p -t fx | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
+sed -n 21p <<< "$shown" | grep -Eq '^█▀+█▀+█$' || fail "row 20 is not the top of the statistics panel"
+wait_for 'pane | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
   fail "no clock line in the statistics panel"
 [ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 [ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting not on"
@@ -87,9 +79,9 @@ wait_for 'tm capture-pane -p -t fx | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9
 tm resize-window -t fx -x 50 -y 15
 tm resize-window -t fx -x 80 -y 25
 wait_for is_bottom || fail "not redrawn after a resize"
-[ "$(tm capture-pane -p -t fx | sed -n 1p)" = "$want0" ] || fail "row 0 not redrawn after a resize"
+[ "$(pane | sed -n 1p)" = "$want0" ] || fail "row 0 not redrawn after a resize"
 
-break_asked() { tm capture-pane -p -t fx | grep -q 'BREAK OUT'; }
+break_asked() { shows 'BREAK OUT'; }
 tm send-keys -t fx C-c
 wait_for break_asked || fail "Ctrl-C did not ask the Break question"
 tm send-keys -t fx n
