@@ -29,6 +29,7 @@ using platform::input_pipe;
 constexpr int64_t mouse_switch_wait_ms = 2000;
 constexpr int64_t close_wait_ms = 1000;
 constexpr int64_t thread_join_ms = 1000;
+constexpr int64_t thread_start_wait_ms = 5000;
 // How often a reader waiting on the pipe looks at the script's end.
 constexpr int64_t reader_check_ms = 50;
 
@@ -49,6 +50,9 @@ void no_workers() {}
 
 // key_table entry of a key code; codes outside the table are unbound.
 int key_program(int code) { return code >= 0 && code < key_table_size ? key_table[code] : 0; }
+
+// Whether the key last put into key_slot for a thread popup is the script's.
+std::atomic<bool> popup_key_scripted{false};
 
 std::atomic<BreakHandler> break_handler{nullptr};
 std::atomic<int> reads_after_break{0};
@@ -71,7 +75,7 @@ bool read_record(InputRecord& r) {
   for (;;) {
     if (take_break_request()) return false;
     if (input_pipe().read(r, reader_check_ms)) return true;
-    platform::script_idle_check(true);
+    platform::script_idle_check(input_pipe().size() == 0);
   }
 }
 
@@ -129,28 +133,38 @@ void key_slot_store(int16_t code) {
   }
 }
 
+void key_slot_discard_typed() {
+  if (key_slot.load() != -1 && popup_key_scripted.load()) return;
+  key_slot.store(-1);
+}
+
 void set_break_handler(BreakHandler handler) {
   break_handler.store(handler);
   reads_after_break.store(0);
 }
 
-void kbd_deliver_key(int16_t code) {
+void kbd_deliver_key(int16_t code, bool scripted) {
   if (code == key::break_key && break_handler.load()) {
     break_pending.store(break_request_key);
     return;
   }
   if (keys_to_slot()) {
+    popup_key_scripted.store(scripted);
     key_slot.store(code);
-  } else if (mode_on(mb::pipe_mode)) {
-    input_pipe().write({static_cast<uint16_t>(code), 0, 0});
-  } else {
+  } else if (!mode_on(mb::pipe_mode) && (gathering() || code == key::esc)) {
+    // A stop key for the work that runs: the work looks in the slot.
     key_slot_store(code);
+  } else {
+    // A reader waits, or the key is typed ahead: then it waits in the pipe
+    // for the next reader, so that no step on the way takes it for a stop.
+    input_pipe().write({static_cast<uint16_t>(code), 0, 0}, scripted);
   }
 }
 
 void mouse_deliver_record(const InputRecord& record) {
   auto code = static_cast<int16_t>(record.code);
   if (keys_to_slot()) {
+    popup_key_scripted.store(false);
     key_slot.store(code);
   } else if (mode_on(mb::pipe_mode)) {
     if (!mode_on(mb::editor_running)) input_pipe().write(record);
@@ -159,6 +173,12 @@ void mouse_deliver_record(const InputRecord& record) {
   } else {
     key_slot_store(code);
   }
+}
+
+bool input_awaited() {
+  if (break_pending.load() != break_request_none) return false;
+  if (mode_on(mb::thread_popup_active)) return key_slot.load() == -1;
+  return mode_on(mb::pipe_mode) && input_pipe().reader_waiting_on_empty();
 }
 
 bool input_wanted() {
@@ -178,7 +198,7 @@ int kbd_thread_turn() {
   platform::KbdCharIn(key, platform::IO_NOWAIT);
   // Delivered inside the poll, so that a change of pipe_mode made under
   // kbd_sem is seen whole.
-  if (key.available) kbd_deliver_key(upcase_key(key.code));
+  if (key.available) kbd_deliver_key(upcase_key(key.code), key.scripted);
   return key.available ? 1 : 0;
 }
 
@@ -281,8 +301,14 @@ void empty_thread() { TRACE_FUNC(); }
 void start_input_threads() {
   TRACE_FUNC();
   platform::set_input_wanted_hook(input_wanted);
+  platform::set_input_waiting_hook(input_awaited);
   input_pipe().discard();
+  // The keyboard thread drops what was typed before the start and then
+  // clears kbd_sem; the program goes on only then, so that no key typed
+  // once the first screen shows is dropped.
+  platform::DosSemSet(kbd_sem);
   kbd_thread.start("keyboard", VXKbdThread);
+  platform::DosSemWait(kbd_sem, thread_start_wait_ms);
   mouse_thread.start("mouse", VXMouseThread);
 }
 

@@ -76,12 +76,21 @@ int16_t upcase_key(int16_t code);
 // The slot rules: a pending Escape stays; while SHOW ALL or a grep gathers,
 // every key but Escape is stored as Enter and a pending Enter stays.
 void key_slot_store(int16_t code);
-// Where the keyboard thread puts a key it read.
-void kbd_deliver_key(int16_t code);
+// Empties key_slot, unless it holds a key of the script's that the keyboard
+// thread put there for a thread popup (no flush drops one).
+void key_slot_discard_typed();
+// Where the keyboard thread puts a key it read (scripted: one of the
+// script's, which no flush drops). With no reader waiting, Escape and the
+// keys of a gather go to key_slot for the work that runs; any other key
+// waits in the pipe for the next reader.
+void kbd_deliver_key(int16_t code, bool scripted = false);
 // Where the mouse thread puts a record it built.
 void mouse_deliver_record(const InputRecord& record);
-// Whether the program now waits for a key (the pacing of scripted input).
+// Whether the program may be given a key now (the pacing of scripted input).
 bool input_wanted();
+// Whether it can go no further without one: a reader blocks on an empty
+// pipe, or a thread popup on an empty slot (the end of a used-up script).
+bool input_awaited();
 
 // One poll of the keyboard thread: 1 a key was read, 0 none, -1 kbd_sem
 // could not be had.

@@ -115,13 +115,13 @@ void put_back(std::unique_ptr<AreaBlock>& area) {
 }
 
 // Reads one key for a box: a queued test answer, else `command` in raw
-// key mode.
+// key mode; discard_first drops the keys typed before (never scripted ones).
 int read_box_key(bool discard_first) {
   int key = 0;
   if (next_test_answer(key)) return key;
   const bool raw_was = mode_on(mb::raw_key_mode);
   mode_set(mb::raw_key_mode);
-  if (discard_first) platform::input_pipe().discard();
+  if (discard_first) platform::input_pipe().discard_typed();
   key = command();
   mode_put(mb::raw_key_mode, raw_was);
   return key;
@@ -821,7 +821,7 @@ int notify(const std::string& text) {
                fore, back);
     hide_cursor();
     if (!next_test_answer(key)) {
-      key_slot = -1;
+      key_slot_discard_typed();
       while (key_slot.load() == -1) play_notify_tune_hook();
       key = key_slot.exchange(-1);
     }

@@ -18,6 +18,7 @@
 #include "platform/key_decoder.h"
 #include "platform/mouse.h"
 #include "platform/terminal.h"
+#include "platform/threads.h"
 
 namespace platform {
 namespace {
@@ -43,6 +44,7 @@ struct Script {
   int64_t sleep_until = -1;  // clock time at which a running {sleep} ends
   uint32_t time_line = script_time_start;
   KeyDecoder decoder;
+  bool handed_out = false;  // a key was given out; its taker has not polled again
 };
 
 std::mutex kbd_mutex;
@@ -51,6 +53,7 @@ KeyDecoder terminal_decoder;
 int64_t last_byte_ms = 0;
 int erase_checked_fd = -1;
 InputWantedHook wanted_hook = nullptr;
+InputWantedHook waiting_hook = nullptr;
 ScriptHook end_hook = default_end;
 ScriptHook dump_hook = screen_dump_append;
 int64_t idle_since = -1;
@@ -64,6 +67,7 @@ void reset_script_locked(std::vector<ScriptItem> items) {
   script.sleep_until = -1;
   script.time_line = script_time_start;
   script.decoder.clear();
+  script.handed_out = false;
   idle_since = -1;
   ended = false;
 }
@@ -86,7 +90,7 @@ bool wanted() { return wanted_hook ? wanted_hook() : true; }
 
 bool used_up_locked() {
   return script.index >= script.items.size() && script.decoder.empty() && script.sleep_until < 0 &&
-         mouse_events_pending() == 0;
+         !script.handed_out && mouse_events_pending() == 0 && input_pipe().scripted_waiting() == 0;
 }
 
 // The next key of the script, when the program wants one.
@@ -178,15 +182,13 @@ bool terminal_key_locked(int16_t& code) {
   return false;
 }
 
-// waiting: the caller is a reader waiting for input; otherwise the hook
-// tells whether the program waits.
+// waiting: what the caller saw of the program.
 void idle_check(bool waiting) {
   ScriptHook hook = nullptr;
   {
     std::lock_guard<std::mutex> lock(kbd_mutex);
     ensure_script_locked();
     if (!script.active || ended || !headless()) return;
-    if (!waiting) waiting = wanted_hook && wanted_hook();
     if (!waiting || !used_up_locked()) {
       idle_since = -1;
       return;
@@ -203,13 +205,28 @@ void idle_check(bool waiting) {
   hook();
 }
 
-// One no-wait look for a key.
-bool poll_key(int16_t& code) {
+// One no-wait look for a key. The caller is back, so a key it was given
+// before has reached its place.
+bool poll_key(int16_t& code, bool& scripted) {
   std::lock_guard<std::mutex> lock(kbd_mutex);
   ensure_script_locked();
-  if (script.active && !used_up_locked()) return script_key_locked(code);
+  script.handed_out = false;
+  scripted = script.active && !used_up_locked();
+  if (scripted) {
+    script.handed_out = script_key_locked(code);
+    return script.handed_out;
+  }
   if (script.active && headless()) return false;
   return terminal_key_locked(code);
+}
+
+bool program_waits() {
+  InputWantedHook hook;
+  {
+    std::lock_guard<std::mutex> lock(kbd_mutex);
+    hook = waiting_hook;
+  }
+  return hook && hook();
 }
 
 }  // namespace
@@ -218,13 +235,15 @@ int KbdCharIn(KeyInfo& key, int wait_flag) {
   key = {};
   for (;;) {
     int16_t code = 0;
-    if (poll_key(code)) {
+    bool scripted = false;
+    if (poll_key(code, scripted)) {
       key.available = true;
       key.code = code;
+      key.scripted = scripted;
       return 0;
     }
     if (wait_flag == IO_NOWAIT) {
-      idle_check(false);
+      idle_check(program_waits());
       return 0;
     }
     idle_check(true);
@@ -240,12 +259,18 @@ int KbdFlushBuffer() {
     read_terminal_locked(fd);
     terminal_decoder.clear();
   }
+  input_pipe().discard_typed();
   return 0;
 }
 
 void set_input_wanted_hook(InputWantedHook hook) {
   std::lock_guard<std::mutex> lock(kbd_mutex);
   wanted_hook = hook;
+}
+
+void set_input_waiting_hook(InputWantedHook hook) {
+  std::lock_guard<std::mutex> lock(kbd_mutex);
+  waiting_hook = hook;
 }
 
 ScriptHook set_script_end_hook(ScriptHook hook) {

@@ -1,5 +1,6 @@
 #include "platform/threads.h"
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 
@@ -148,10 +149,10 @@ int DosSemWait(RamSem& s, int64_t ms) { return s.wait(ms); }
 int DosSemSetWait(RamSem& s, int64_t ms) { return s.set_wait(ms); }
 int DosSemRequest(RamSem& s, int64_t ms) { return s.request(ms); }
 
-void InputPipe::write(const InputRecord& r) {
+void InputPipe::write(const InputRecord& r, bool scripted) {
   {
     std::lock_guard<std::mutex> lock(m_);
-    q_.push_back(r);
+    q_.push_back({r, scripted});
   }
   cv_.notify_one();
 }
@@ -162,7 +163,7 @@ bool InputPipe::read(InputRecord& r, int64_t ms) {
   bool got = wait_on(cv_, lock, ms, [&] { return !q_.empty(); });
   --waiting_;
   if (!got) return false;
-  r = q_.front();
+  r = q_.front().record;
   q_.pop_front();
   return true;
 }
@@ -170,7 +171,7 @@ bool InputPipe::read(InputRecord& r, int64_t ms) {
 bool InputPipe::try_read(InputRecord& r) {
   std::lock_guard<std::mutex> lock(m_);
   if (q_.empty()) return false;
-  r = q_.front();
+  r = q_.front().record;
   q_.pop_front();
   return true;
 }
@@ -178,6 +179,16 @@ bool InputPipe::try_read(InputRecord& r) {
 void InputPipe::discard() {
   std::lock_guard<std::mutex> lock(m_);
   q_.clear();
+}
+
+void InputPipe::discard_typed() {
+  std::lock_guard<std::mutex> lock(m_);
+  std::erase_if(q_, [](const Entry& e) { return !e.scripted; });
+}
+
+size_t InputPipe::scripted_waiting() const {
+  std::lock_guard<std::mutex> lock(m_);
+  return static_cast<size_t>(std::count_if(q_.begin(), q_.end(), [](const Entry& e) { return e.scripted; }));
 }
 
 bool InputPipe::reader_waiting_on_empty() const {

@@ -82,17 +82,22 @@ int DosSemWait(RamSem& s, int64_t ms);
 int DosSemSetWait(RamSem& s, int64_t ms);
 int DosSemRequest(RamSem& s, int64_t ms);
 
-// The input pipe: a queue of 4-byte input records.
+// The input pipe: a queue of 4-byte input records. A record of the
+// scripted input is marked, so that no flush of typed input drops it.
 class InputPipe {
  public:
-  void write(const InputRecord& r);
+  void write(const InputRecord& r, bool scripted = false);
   // Takes the oldest record; waits up to ms (-1 without limit). False on time-out.
   bool read(InputRecord& r, int64_t ms);
   // Takes the oldest record only if one is there.
   bool try_read(InputRecord& r);
   // Drops every record waiting in the pipe.
   void discard();
+  // Drops the typed records; scripted ones stay, in their order.
+  void discard_typed();
   size_t size() const;
+  // Scripted records not yet taken by a reader.
+  size_t scripted_waiting() const;
   // True while a reader waits and nothing is in the pipe: the program wants
   // input. Seen under the pipe's lock, so a record being taken never counts
   // as waiting.
@@ -101,7 +106,11 @@ class InputPipe {
  private:
   mutable std::mutex m_;
   std::condition_variable cv_;
-  std::deque<InputRecord> q_;
+  struct Entry {
+    InputRecord record;
+    bool scripted;
+  };
+  std::deque<Entry> q_;
   int waiting_ = 0;
 };
 

@@ -131,9 +131,12 @@ TEST_F(Input, KeyboardRouting) {
     int16_t slot_after;
     int piped;  // the code written into the pipe, or -1
   } cases[] = {
-      {{}, -1, 'x', 'x', -1},
-      {{}, 'a', 'x', 'x', -1},
-      {{}, 27, 'x', 27, -1},  // a pending Escape is never replaced
+      // Nobody reads: a key waits for the next reader, Escape is the
+      // running work's and a pending Escape stays.
+      {{}, -1, 'x', -1, 'x'},
+      {{}, 'a', 'x', 'a', 'x'},
+      {{}, -1, 27, 27, -1},
+      {{}, 27, 'x', 27, 'x'},
       {{}, 27, 27, 27, -1},
       {{mb::show_all_mode}, -1, 'x', 13, -1},  // SHOW ALL: any key is Enter
       {{mb::show_all_mode}, 13, 'y', 13, -1},
@@ -174,6 +177,29 @@ TEST_F(Input, KeyboardThreadReadsScriptKeysAndUpcases) {
   EXPECT_FALSE(kbd_sem.is_set());
 }
 
+TEST_F(Input, FlushesDropTypedKeysAndKeepScriptedOnesInOrder) {
+  mode_set(mb::pipe_mode);
+  platform::script_load("bd");
+  kbd_deliver_key('a');
+  kbd_thread_turn();
+  kbd_deliver_key('c');
+  kbd_thread_turn();
+  platform::KbdFlushBuffer();
+  EXPECT_EQ(pipe_codes(), (std::vector<uint16_t>{'B', 'D'}));
+  kbd_deliver_key('e');
+  kbd_deliver_key('f', true);
+  input_pipe().discard_typed();
+  EXPECT_EQ(pipe_codes(), std::vector<uint16_t>{'f'});
+  // A thread popup empties the slot of typed keys only.
+  mode_set(mb::thread_popup_active);
+  for (bool scripted : {false, true}) {
+    kbd_deliver_key('g', scripted);
+    key_slot_discard_typed();
+    EXPECT_EQ(key_slot.load(), scripted ? 'g' : -1);
+  }
+  key_slot = -1;
+}
+
 TEST_F(Input, KeyboardThreadLeavesAHeldKeyboardAlone) {
   mode_set(mb::pipe_mode);
   platform::script_load("a");
@@ -198,6 +224,47 @@ TEST_F(Input, ScriptKeysWaitForAReader) {
   });
   EXPECT_EQ(within(command), 42);
   poller.join();
+}
+
+TEST_F(Input, AKeyMayBeWantedWhereNothingWaitsForIt) {
+  // A gather may be given a key; only a blocked reader or a thread popup
+  // waits for one, and only that ends a used-up script.
+  struct Case {
+    std::vector<mb::Flag> flags;
+    int16_t slot;
+    bool wanted;
+    bool awaited;
+  } cases[] = {
+      {{}, -1, false, false},
+      {{mb::show_all_mode}, -1, true, false},
+      {{mb::show_all_mode}, 13, false, false},
+      {{mb::disk_check_raw_keys}, -1, true, false},
+      {{mb::thread_popup_active}, -1, true, true},
+      {{mb::thread_popup_active}, 'k', false, false},
+  };
+  for (const Case& c : cases) {
+    mode_bits_reset();
+    for (mb::Flag f : c.flags) mode_set(f);
+    key_slot = c.slot;
+    EXPECT_EQ(input_wanted(), c.wanted) << c.flags.size() << " slot " << c.slot;
+    EXPECT_EQ(input_awaited(), c.awaited) << c.flags.size() << " slot " << c.slot;
+  }
+  key_slot = -1;
+  mode_bits_reset();
+  mode_set(mb::pipe_mode);
+  std::thread reader([] {
+    InputRecord r;
+    input_pipe().read(r, 5000);
+  });
+  ASSERT_TRUE(eventually([] { return input_pipe().reader_waiting_on_empty(); }));
+  EXPECT_TRUE(input_wanted());
+  EXPECT_TRUE(input_awaited());
+  break_pending = break_request_key;  // the reader takes the Break first
+  EXPECT_FALSE(input_wanted());
+  EXPECT_FALSE(input_awaited());
+  break_pending = break_request_none;
+  input_pipe().write({'x', 0, 0});
+  reader.join();
 }
 
 // ---- the key readers
@@ -261,7 +328,10 @@ TEST_F(Input, ReaderNeverTakesAPollForALenderHold) {
   // polls for a lender would leave kbd_sem set and the keyboard stopped.
   thread_sleep = 0;
   platform::Thread keyboard;
+  // The thread's first flush is over once it clears kbd_sem.
+  platform::DosSemSet(kbd_sem);
   keyboard.start("keyboard", VXKbdThread);
+  ASSERT_EQ(platform::DosSemWait(kbd_sem, 10000), 0);
   key_table['K'] = 3;
   for (int i = 0; i < 300; ++i) {
     input_pipe().write({'K', 0, 0});

@@ -222,6 +222,22 @@ TEST_F(Boxes, TimedBoxClosesAfterMoreThanItsSecondsOrAtAKeyInTheSlot) {
   EXPECT_EQ(Say_time_confirm_cleanup("", 1, 0), 0);
 }
 
+TEST_F(Boxes, AKeyTypedAheadWaitsForTheNextReaderAndNeverEndsATimedBox) {
+  clock_thread_run = 1;
+  // Typed while the program works and nothing reads: a timed message that
+  // follows runs its time, and the key answers the next reader.
+  kbd_deliver_key('y');
+  EXPECT_EQ(key_slot.load(), -1);
+  EXPECT_EQ(Say_time_confirm_cleanup("  COPYING FOLDRIX Files was SUCCESSFUL.  ", 2, 1), 0);
+  EXPECT_GT(clock.slept_ms(), 2000);
+  EXPECT_EQ(Say_time_confirm_cleanup("CREATING C:\\FOLDRIX\\FOLDRIX.DEF for FIRST TIME USER!", 1, 1), 0);
+  EXPECT_EQ(KbdIn(), 'Y');
+  // Escape typed meanwhile is a stop for the work: it ends the timed box.
+  kbd_deliver_key(key::esc);
+  EXPECT_EQ(Say_time_confirm_cleanup("stopped", 2, 1), 27);
+  key_slot = -1;
+}
+
 TEST_F(Boxes, ProgressBoxStaysAndRecordsItsPlaces) {
   paint_tree_screen();
   const std::string before = platform::screen_dump_text();

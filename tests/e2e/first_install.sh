@@ -11,13 +11,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 home="$work/home"
 mkdir -p "$home"
-# Quick install: Y; the timed messages pass; F3, then Y to the quit question.
-printf 'y{sleep 6000}\033OR{sleep 1000}y' > "$work/first.keys"
-printf '{sleep 1000}\033OR{sleep 1000}y' > "$work/second.keys"
+# Typed ahead in one burst: Y to the quick install; the dump, F3 and Y wait
+# through the timed messages for the tree screen and its quit question.
+printf 'y{dump}\033ORy' > "$work/first.keys"
+printf '\033ORy' > "$work/second.keys"
 
 run() {  # keys dump directory [switches]
   (cd "$3" && HOME="$home" FOLDRIX_DRIVES="C=$home" FOLDRIX_HEADLESS=1 FOLDRIX_INPUT="$1" \
-     FOLDRIX_SCREEN_DUMP="$2" timeout 60 "$FOLDRIX_BIN" "${@:4}" > "$work/out" 2>&1)
+     FOLDRIX_SCREEN_DUMP="$2" timeout 120 "$FOLDRIX_BIN" "${@:4}" > "$work/out" 2>&1)
 }
 
 # Without keys the program shows its first screen and ends: a foldrix that
@@ -34,6 +35,8 @@ run "$work/first.keys" "$work/dump1" "$home"
 rc=$?
 profile="$home/FOLDRIX/FOLDRIX.DEF"
 [ $rc -eq 0 ] || fail "first start ended with exit code $rc"
+sed -n 4p "$work/dump1" | grep -q '^C:\\►' && sed -n 5p "$work/dump1" | grep -q '^└─FOLDRIX' ||
+  fail "the installation did not reach the tree screen: $(head -n 25 "$work/dump1")"
 [ -f "$profile" ] || fail "no text profile at $profile"
 [ -f "$home/FOLDRIX/FOLDRIX.PRO" ] || fail "no compiled profile"
 for f in foldrix folxpro FOLDRIX.HLP FOLDRIX4.HLP FOLDRIX5.HLP FOLDRIX6.HLP FOLXDEF.DOC; do

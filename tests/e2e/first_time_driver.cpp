@@ -12,8 +12,22 @@
 #include "state/program_state.h"
 #include "core/timer_threads.h"
 #include "state/settings.h"
+#include "platform/keyboard.h"
 #include "platform/terminal.h"
+#include "platform/threads.h"
 #include "platform/video.h"
+
+namespace {
+
+// A dump is taken once the clock thread has gone round its cycle twice
+// more, so that the clock line it draws over the frame is on the screen.
+void dump_after_a_clock_cycle() {
+  constexpr int64_t cycle_wait_ms = 10000;
+  for (int i = 0; i < 2; ++i) platform::DosSemSetWait(clock_sem, cycle_wait_ms);
+  platform::screen_dump_append();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
@@ -23,6 +37,7 @@ int main(int argc, char** argv) {
   install_hooks();
   platform::terminal_open();
   num_rows = static_cast<int16_t>(platform::video_rows());
+  platform::set_script_dump_hook(dump_after_a_clock_cycle);
   start_input_threads();
   start_clock_thread();
   vx_build_border_proc();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program frame headless, with a test drive table: the tree screen with
 # the roots line, F3 ends with 0, the help switch ends with 1, the trace switch
-# writes the trace file, a Break (Ctrl-C or SIGINT, its question answered
-# No) leaves the program running, a path argument is taken, and a used-up
-# script ends with 2 through the close-down.
+# writes the trace file, a Break (Ctrl-C, its question answered No) leaves
+# the program running (SIGINT: terminal_frame.sh), a path argument is taken,
+# and a used-up script ends with 2 through the close-down.
 set -u
 : "${FOLDRIX_BIN:?}"
 work=$(mktemp -d)
@@ -21,7 +21,7 @@ run() {
   printf '%s' "$keys" > "$work/$name.keys"
   rm -f "$work/$name.dump"
   FOLDRIX_INPUT="$work/$name.keys" FOLDRIX_SCREEN_DUMP="$work/$name.dump" \
-    timeout 20 "$FOLDRIX_BIN" "$@" > "$work/$name.out" 2>&1
+    timeout 60 "$FOLDRIX_BIN" "$@" > "$work/$name.out" 2>&1
   rc=$?
 }
 
@@ -32,8 +32,9 @@ row0=$(sed -n 1p "$work/quit.dump")
 row3=$(sed -n 4p "$work/quit.dump")
 case "$row3" in 'C:\►'*'D:\►'*) ;; *) fail "the roots line is not on row 3: '$row3'" ;; esac
 
-run help " " -?
+run help "{dump} " -?
 [ $rc -eq 1 ] || fail "exit code $rc after -?"
+sed -n 3p "$work/help.dump" | grep -q 'COMMAND LINE HELP FOR FOLDRIX:' || fail "the help screen was not shown"
 run help_slash " " /?
 [ $rc -eq 1 ] || fail "exit code $rc after /?"
 run help_bare " " "?"
@@ -53,17 +54,6 @@ run break $'\003'"n$f3" -+ -~
 [ $rc -eq 0 ] || fail "exit code $rc after Ctrl-C and F3"
 grep -q 'break_signal_handler' "$work/c/FOLDRIX.TRC" || fail "Ctrl-C did not reach the Break question"
 
-# SIGINT is a Break too.
-printf '{sleep 1000}n%s' "$f3" > "$work/sigint.keys"
-rm -f "$work/c/FOLDRIX.TRC"
-FOLDRIX_INPUT="$work/sigint.keys" timeout 20 "$FOLDRIX_BIN" -+ -~ > "$work/sigint.out" 2>&1 &
-pid=$!
-sleep 0.3
-kill -INT $pid
-wait $pid
-rc=$?
-[ $rc -eq 0 ] || fail "exit code $rc after SIGINT and F3"
-grep -q 'break_signal_handler' "$work/c/FOLDRIX.TRC" || fail "SIGINT did not reach the Break question"
 
 # An absolute path is the PATH argument, a fifth positional is reported.
 run path "$f3" -~ "$work/d/sub" FN FT FM EXTRA

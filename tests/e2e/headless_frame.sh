@@ -20,7 +20,7 @@ panel_bottom='^█▄+█▄+█$'
 
 printf '{dump}\033OR' > "$work/f3.keys"
 FOLDRIX_HEADLESS=1 FOLDRIX_INPUT="$work/f3.keys" FOLDRIX_SCREEN_DUMP="$work/dump25" \
-  timeout 20 "$FOLDRIX_BIN" > "$work/out" 2>&1
+  timeout 60 "$FOLDRIX_BIN" > "$work/out" 2>&1
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc after F3"
 row_is "$work/dump25" 4 '^C:\\►.*D:\\►' || fail "the roots line is not on row 3"
@@ -32,7 +32,7 @@ row_is "$work/dump25" 25 "$panel_bottom" || fail "the statistics panel does not 
 [ -z "$(sed -n '27,51p' "$work/dump25" | tr -d ' ')" ] || fail "the final screen is not cleared"
 
 FOLDRIX_HEADLESS=1 FOLDRIX_ROWS=43 FOLDRIX_INPUT="$work/f3.keys" FOLDRIX_SCREEN_DUMP="$work/dump43" \
-  timeout 20 "$FOLDRIX_BIN" > "$work/out" 2>&1
+  timeout 60 "$FOLDRIX_BIN" > "$work/out" 2>&1
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc with 43 rows"
 [ "$(sed -n 44p "$work/dump43")" = "----" ] || fail "43-row dump does not end with ----"

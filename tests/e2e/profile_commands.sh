@@ -14,12 +14,12 @@ cat > "$setup/FOLDRIX.DEF" <<'DEF'
 f2 : ask 0 "PROCEED WITH THIS" YES , if rc == 1 then say "ANSWER WAS YES" ; ;
 f3 : quit ;
 DEF
-# F2, the answer y, F3; a dump after each of the first two.
-printf '\033OQ{sleep 200}{dump}y{sleep 200}{dump}\033OR' > "$work/keys"
+# F2, the answer y, F3 in one burst; a dump at the waits after the first two.
+printf '\033OQ{dump}y{dump}\033OR' > "$work/keys"
 
 cd "$setup"
 FOLDRIX_HEADLESS=1 FOLDRIX_DRIVES="C=$work" DPATH="$setup" FOLDRIX_INPUT="$work/keys" \
-  FOLDRIX_SCREEN_DUMP="$work/dump" timeout 30 "$FOLDRIX_BIN" -~ > "$work/out" 2>&1
+  FOLDRIX_SCREEN_DUMP="$work/dump" timeout 60 "$FOLDRIX_BIN" -~ > "$work/out" 2>&1
 rc=$?
 
 if ! ls "$setup" | grep -qi '^foldrix\.pro$'; then

@@ -1,52 +1,57 @@
 #!/usr/bin/env bash
 # The tree screen in a real 80x25 terminal (tmux): the roots line with its
 # box characters below, the statistics panel on the bottom rows with the
-# clock line in it; a resized terminal is redrawn; Ctrl-C and SIGINT only ask the Break question (answered No); F3
-# ends the program with 0, and after it (and after a crash signal) the
-# terminal is as it was.
+# clock line in it; a resized terminal is redrawn; Ctrl-C and SIGINT only
+# ask the Break question (answered No), each through the traced Break
+# handler; F3 ends the program with 0, and after it (and after a crash
+# signal) the terminal is as it was. The help switch with its key typed
+# ahead in a key script shows the help screen and ends with 1.
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
 : "${FOLDRIX_BIN:?}"
-export LANG=C.UTF-8
-# For sanitizer builds: the terminal library's own lasting cache is no leak.
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
-work=$(mktemp -d)
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
+tmux_session foldrix-e2e
 mkdir -p "$work/c" "$work/d"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
 installed_drive "$work/c"
-. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
-tmux_session foldrix-e2e
 flag() { tm display -p -t fx "#{$1}"; }
 # The bottom row of the statistics panel.
 bottom_row='^█▄+█▄+█$'
-is_bottom() { tm capture-pane -p -t fx | sed -n 25p | grep -Eq "$bottom_row"; }
+is_bottom() { pane | sed -n 25p | grep -Eq "$bottom_row"; }
 # The tree screen is up: the tree file the start-up builds is loaded and
 # shown with the roots line and the set-up directory below the root of C:.
 tree_shown() {
-  local pane
-  pane=$(tm capture-pane -p -t fx)
-  sed -n 4p <<< "$pane" | grep -q '^C:\\►.*D:\\►' && sed -n 5p <<< "$pane" | grep -q '^└─FOLDRIX'
+  local p
+  p=$(pane)
+  sed -n 4p <<< "$p" | grep -q '^C:\\►.*D:\\►' && sed -n 5p <<< "$p" | grep -q '^└─FOLDRIX'
 }
 
-# start_session NAME: FOLDRIX in a fresh 80x25 pane; the shell around it
-# records the terminal modes before and after, and the exit code.
-start_session() {
+# launch [VAR=VALUE...] [-- ARGS...]: FOLDRIX in a fresh 80x25 pane with
+# the variables and arguments; the shell around it records the terminal
+# modes before and after, and the exit code.
+launch() {
+  local vars="" args=""
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+="'$1' "; shift; done
+  [ $# -gt 0 ] && shift
+  for a in "$@"; do args+="'$a' "; done
   rm -f "$work/rc" "$work/stty.before" "$work/stty.after"
   cat > "$work/run.sh" <<EOS
 ulimit -c 0
 stty -a > "$work/stty.before"
-TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
+env TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" $vars "$FOLDRIX_BIN" $args
 echo "\$?" > "$work/rc"
 stty -a > "$work/stty.after"
 exec sleep 60
 EOS
   tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
+}
+# start_session [ARGS...]: launch, then wait for the tree screen.
+start_session() {
+  launch -- "$@"
   wait_for tree_shown || fail "the tree screen never appeared"
   wait_for is_bottom || fail "no statistics panel on the bottom rows"
 }
+# How often the Break handler is in the trace file.
+breaks_traced() { grep -c 'break_signal_handler' "$work/c/FOLDRIX.TRC" 2>/dev/null || true; }
 check_restored() {
   wait_for '[ -s "$work/rc" ]' || fail "the program did not end"
   [ "$(cat "$work/rc")" = "$1" ] || fail "exit code $(cat "$work/rc"), expected $1"
@@ -59,12 +64,12 @@ check_restored() {
   [ "$(flag cursor_flag)" = 1 ] || fail "cursor left hidden"
 }
 
-start_session
-pane=$(tm capture-pane -p -t fx)
-want0=$(sed -n 1p <<< "$pane")
+start_session -+
+shown=$(pane)
+want0=$(sed -n 1p <<< "$shown")
 [ -n "$(tr -d ' ' <<< "$want0")" ] || fail "row 0 is blank"
-sed -n 21p <<< "$pane" | grep -Eq '^█▀+█▀+█$' || fail "row 20 is not the top of the statistics panel"
-wait_for 'tm capture-pane -p -t fx | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
+sed -n 21p <<< "$shown" | grep -Eq '^█▀+█▀+█$' || fail "row 20 is not the top of the statistics panel"
+wait_for 'pane | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9]:[0-9][0-9] "' ||
   fail "no clock line in the statistics panel"
 [ "$(flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 [ "$(flag mouse_sgr_flag)" = 1 ] || fail "SGR mouse reporting not on"
@@ -72,17 +77,18 @@ wait_for 'tm capture-pane -p -t fx | sed -n 22p | grep -q " [0-9][0-9]:[0-9][0-9
 
 # A smaller terminal and back: the whole screen is drawn again.
 tm resize-window -t fx -x 50 -y 15
-sleep 0.3
 tm resize-window -t fx -x 80 -y 25
 wait_for is_bottom || fail "not redrawn after a resize"
-[ "$(tm capture-pane -p -t fx | sed -n 1p)" = "$want0" ] || fail "row 0 not redrawn after a resize"
+[ "$(pane | sed -n 1p)" = "$want0" ] || fail "row 0 not redrawn after a resize"
 
-break_asked() { tm capture-pane -p -t fx | grep -q 'BREAK OUT'; }
+break_asked() { shows 'BREAK OUT'; }
 tm send-keys -t fx C-c
 wait_for break_asked || fail "Ctrl-C did not ask the Break question"
 tm send-keys -t fx n
 wait_for '! break_asked' || fail "the Break question stayed after No"
 [ ! -e "$work/rc" ] || fail "Ctrl-C ended the program"
+[ "$(breaks_traced)" -ge 1 ] || fail "Ctrl-C did not go through the Break handler"
+traced=$(breaks_traced)
 shell=$(tm display -p -t fx '#{pane_pid}')
 pid=$(cat /proc/"$shell"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m1 .)
 [ -n "$pid" ] || fail "no program process under the pane"
@@ -91,6 +97,7 @@ wait_for break_asked || fail "SIGINT did not ask the Break question"
 tm send-keys -t fx n
 wait_for '! break_asked' || fail "the Break question stayed after No"
 [ ! -e "$work/rc" ] || fail "SIGINT ended the program"
+[ "$(breaks_traced)" -gt "$traced" ] || fail "SIGINT did not go through the Break handler"
 tm send-keys -t fx F3
 check_restored 0
 tm kill-session -t fx
@@ -105,4 +112,12 @@ for sig in TERM SEGV; do
   check_restored "$code"
   tm kill-session -t fx
 done
+
+# The help switch: a dump and the key come from a script, typed ahead of
+# the screen.
+printf '{dump} ' > "$work/help.keys"
+launch FOLDRIX_INPUT="$work/help.keys" FOLDRIX_SCREEN_DUMP="$work/help.dump" -- -?
+check_restored 1
+grep -q 'COMMAND LINE HELP FOR FOLDRIX:' "$work/help.dump" || fail "the help screen was not shown"
+tm kill-session -t fx
 echo "PASS"

@@ -5,17 +5,9 @@
 # with their box characters; Down moves the cursor bar to the next line; F3
 # then Y ends the program with 0, and the tree file exists.
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIP: tmux is not installed"
-  exit 0
-fi
 : "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=${FOLDRIX_SOURCE_DIR:-.}/tests/e2e/lsan_curses.supp}"
-work=$(mktemp -d)
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
 tmux_session foldrix-tree
-pane() { tm capture-pane -p -t fx; }
 # Row N of the pane with its colour sequences.
 coloured_row() { tm capture-pane -p -e -t fx | sed -n "$(($1 + 1))p"; }
 

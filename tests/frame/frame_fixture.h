@@ -49,11 +49,12 @@ inline int scripted_runner(int, int, int) {
 
 inline constexpr int bound_key = 'A';
 
-// Queues one bound key per scripted result.
+// Queues one bound key per scripted result, marked as the script's keys
+// are, so that no flush of typed keys drops them.
 inline void script_results(const std::vector<int>& results) {
   for (int r : results) {
     scripted_results().push_back(r);
-    platform::input_pipe().write({static_cast<uint16_t>(bound_key), 0, 0});
+    platform::input_pipe().write({static_cast<uint16_t>(bound_key), 0, 0}, true);
   }
 }
 inline int keys_left() { return static_cast<int>(platform::input_pipe().size()); }

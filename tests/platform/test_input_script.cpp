@@ -10,6 +10,7 @@
 #include "platform/input_script.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/threads.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ class ScriptInput : public ::testing::Test {
     set_input_wanted_hook(nullptr);
     set_script_dump_hook(count_dump);
     set_script_end_hook(count_end);
+    input_pipe().discard();
     dumps = 0;
     ends = 0;
     MouClose();
@@ -151,6 +153,31 @@ TEST_F(ScriptInput, EndsOnlyWhenUsedUpAndWaitingForAWhile) {
   EXPECT_EQ(ends.load(), 1);
   script_idle_check(true);
   EXPECT_EQ(ends.load(), 1);
+}
+
+TEST_F(ScriptInput, AKeyCountsAsUsedOnlyOnceAReaderHasTakenIt) {
+  script_load("a");
+  KeyInfo k;
+  KbdCharIn(k, IO_NOWAIT);
+  ASSERT_TRUE(k.available);
+  EXPECT_TRUE(k.scripted);
+  // Given out, and its taker not back yet: on its way.
+  EXPECT_FALSE(script_used_up());
+  input_pipe().write({static_cast<uint16_t>(k.code), 0, 0}, true);
+  KbdCharIn(k, IO_NOWAIT);
+  EXPECT_FALSE(k.available);
+  // In the pipe, and no reader has it yet.
+  EXPECT_FALSE(script_used_up());
+  // However long a reader seems to wait meanwhile, the script has not ended.
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * script_end_grace_ms);
+  while (std::chrono::steady_clock::now() < until) {
+    script_idle_check(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ends.load(), 0);
+  InputRecord r;
+  ASSERT_TRUE(input_pipe().try_read(r));
+  EXPECT_TRUE(script_used_up());
 }
 
 TEST_F(ScriptInput, AWaitingReadOfAUsedUpScriptEndsWithCode2) {
