@@ -63,6 +63,9 @@ int (*check_dates_popup_hook)(int command, StatementRef statement, int item, int
 void (*display_avail_memory_hook)() = no_check;
 void (*refresh_mini_string_hook)() = no_check;
 void (*update_vx_clock_colors_hook)(int back, int fore) = no_colours;
+void (*update_vx_tree_clock_colors_hook)(int back, int fore) = no_colours;
+int (*get_avail_memory_hook)(int64_t& size) = [](int64_t& size) { size = 0; return 1; };
+std::string (*popup_item_file_name_hook)(int item) = [](int) { return std::string(); };
 
 namespace {
 

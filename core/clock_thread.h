@@ -79,3 +79,9 @@ extern void (*display_avail_memory_hook)();
 extern void (*refresh_mini_string_hook)();
 // The clock line's colours (99: the clock colour setting).
 extern void (*update_vx_clock_colors_hook)(int back, int fore);
+// The tree screen's clock colours (99: the clock colour setting).
+extern void (*update_vx_tree_clock_colors_hook)(int back, int fore);
+// 0 with the free memory in size, or a non-zero code.
+extern int (*get_avail_memory_hook)(int64_t& size);
+// The file name a todo popup item names ("" when there is none).
+extern std::string (*popup_item_file_name_hook)(int item);

@@ -5,6 +5,7 @@
 #include "core/clock_thread.h"
 #include "core/field_editor.h"
 #include "core/interpreter.h"
+#include "core/launch.h"
 #include "core/message_boxes.h"
 #include "core/prompts.h"
 #include "core/screen_modes.h"
@@ -21,8 +22,9 @@
 #include "language/command_table.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
-#include "organiser/launch.h"
+#include "organiser/list_items.h"
 #include "organiser/popups.h"
+#include "organiser/task_list.h"
 #include "state/program_state.h"
 #include "state/trace.h"
 #include "tree/dir_scans.h"
@@ -55,6 +57,9 @@ void install_hooks() {
   display_avail_memory_hook = display_avail_memory;
   refresh_mini_string_hook = refresh_mini_string;
   update_vx_clock_colors_hook = update_vx_clock_colors;
+  update_vx_tree_clock_colors_hook = update_vx_tree_clock_colors;
+  get_avail_memory_hook = get_avail_memory;
+  popup_item_file_name_hook = popup_item_file_name;
   play_notify_tune_hook = play_notify_tune;
   set_vx_counter_proc_hook = set_vx_counter_proc;
   general_popup_proc_hook = general_popup_proc;

@@ -7,6 +7,7 @@
 
 #include "core/clock_thread.h"
 #include "core/input.h"
+#include "core/launch.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/prompts.h"
@@ -28,7 +29,6 @@
 #include "language/parm_file.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
-#include "organiser/launch.h"
 #include "organiser/task_list.h"
 #include "platform/beep.h"
 #include "platform/process.h"

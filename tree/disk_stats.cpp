@@ -10,7 +10,6 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "include/window_types.h"
-#include "organiser/task_list.h"
 #include "platform/drives.h"
 #include "platform/files.h"
 #include "platform/name_case.h"
@@ -422,7 +421,7 @@ void display_disk_stat_box_dirs() {
 void display_avail_memory() {
   TRACE_FUNC();
   int64_t bytes = 0;
-  int code = get_avail_memory(bytes);
+  int code = get_avail_memory_hook(bytes);
   show_at(panel_top() + 4, 53, avail_memory_text(code, bytes), tree_colour(setting_id::tree_box_stats_color),
           tree_colour(setting_id::tree_box_back_color));
 }

@@ -12,7 +12,6 @@
 #include "core/screen.h"
 #include "core/search_helpers.h"
 #include "include/window_types.h"
-#include "organiser/clock_display.h"
 #include "platform/drives.h"
 #include "state/program_state.h"
 #include "state/settings.h"

@@ -8,7 +8,6 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/screen.h"
-#include "organiser/clock_display.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"

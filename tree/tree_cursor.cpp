@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/clock_thread.h"
 #include "core/field_editor.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
@@ -16,7 +17,6 @@
 #include "core/window_colors.h"
 #include "include/key_codes.h"
 #include "include/window_types.h"
-#include "organiser/list_items.h"
 #include "platform/name_case.h"
 #include "platform/text_width.h"
 #include "state/list_state.h"
@@ -536,7 +536,7 @@ int check_build_tree_dest_path(int item, const std::string& destination, std::st
   if (!dest.empty() && dest.back() == '\\') dest.pop_back();
   std::string name, ext;
   if (is_todo_popup_type(mode)) {
-    std::string t = popup_item_file_name(item);
+    std::string t = popup_item_file_name_hook(item);
     size_t cut = t.find_last_of("\\:");
     if (cut != std::string::npos) t.erase(0, cut + 1);
     size_t dot = t.rfind('.');

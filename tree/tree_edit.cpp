@@ -10,7 +10,6 @@
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "include/key_codes.h"
-#include "organiser/clock_display.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"

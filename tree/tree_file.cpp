@@ -18,7 +18,6 @@
 #include "core/screen.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "organiser/clock_display.h"
 #include "platform/clock.h"
 #include "platform/drives.h"
 #include "platform/file_ops.h"
@@ -461,7 +460,7 @@ int load_tree_file() {
   say_middle(area, std::string(72, ' '), 3, 0);
   show_status("FOLDRIX initialization in progress!  Please Wait...");
   if (mode_on(mb::main_view_hidden)) {
-    update_vx_tree_clock_colors(message_back_color, message_fore_color);
+    update_vx_tree_clock_colors_hook(message_back_color, message_fore_color);
     mode_set(mb::screen_framed);
     clock_display = 1;
   } else {

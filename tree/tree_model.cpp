@@ -7,7 +7,6 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/screen.h"
-#include "organiser/clock_display.h"
 #include "platform/cp437.h"
 #include "platform/drives.h"
 #include "platform/text_width.h"
@@ -288,11 +287,11 @@ void set_vxtree_display(int set, int, int row, int column, int seconds_shown, in
     clock_row = static_cast<int16_t>(row);
     clock_column = static_cast<int16_t>(column);
     clock_seconds_shown = static_cast<int16_t>(seconds_shown);
-    update_vx_tree_clock_colors(back, fore);
+    update_vx_tree_clock_colors_hook(back, fore);
   } else {
     clock_row = tree_clock_row.load();
     clock_column = tree_clock_column.load();
     clock_seconds_shown = tree_clock_seconds_shown.load();
-    update_vx_tree_clock_colors(99, 99);
+    update_vx_tree_clock_colors_hook(99, 99);
   }
 }

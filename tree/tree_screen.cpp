@@ -15,7 +15,6 @@
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
-#include "organiser/clock_display.h"
 #include "platform/beep.h"
 #include "platform/cp437.h"
 #include "platform/text_width.h"
@@ -546,7 +545,7 @@ int vxtree_display_screen() {
   tree_display(1, 1, 1, mode);
 
   set_vxtree_display(0, 0, 0, 0, 0, 0, 0);
-  update_vx_tree_clock_colors(99, 99);
+  update_vx_tree_clock_colors_hook(99, 99);
   clock_display = 1;
   VXClearClock();
   mode_clear(mb::mouse_pointer_suppressed);

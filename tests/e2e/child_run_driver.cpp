@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "core/clock_thread.h"
+#include "core/input.h"
+#include "core/launch.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
 #include "frame/hooks.h"
-#include "platform/terminal.h"
-#include "core/input.h"
-#include "state/settings.h"
-#include "organiser/launch.h"
-#include "core/clock_thread.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "platform/threads.h"
+#include "state/settings.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "core/clock_thread.h"
+#include "core/launch.h"
 #include "language/general_commands.h"
 #include "language/parm_file.h"
-#include "organiser/launch.h"
 #include "platform/clock.h"
 #include "tests/language/test_general_commands_fixture.h"
 #include "tests/platform/fake_programs.h"

@@ -1,4 +1,4 @@
-#include "organiser/launch.h"
+#include "core/launch.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

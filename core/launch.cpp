@@ -1,4 +1,4 @@
-#include "organiser/launch.h"
+#include "core/launch.h"
 
 #include <cctype>
 #include <cstdlib>
