@@ -345,28 +345,56 @@ int drive_ready(char letter) {
   return ready_locked(drive_locked(s, letter));
 }
 
+namespace {
+
+// A real substitute character is written with a literal mark after it; a
+// backslash whose name goes on with one of the marks carries the backslash
+// mark, so that every Linux name has one program form and comes back.
+constexpr std::string_view literal_mark = "\xCD\x8F";     // U+034F
+constexpr std::string_view backslash_mark = "\xE2\x81\xA0";  // U+2060
+
+bool mark_at(const std::string& s, size_t i) {
+  return s.compare(i, literal_mark.size(), literal_mark) == 0 || s.compare(i, backslash_mark.size(), backslash_mark) == 0;
+}
+
+}  // namespace
+
 std::string program_name(const std::string& name) {
-  if (name.find('\\') == std::string::npos) return name;
+  const std::string_view sub = backslash_substitute;
+  if (name.find('\\') == std::string::npos && name.find(sub) == std::string::npos) return name;
   std::string out;
-  for (char c : name) {
-    if (c == '\\')
-      out += backslash_substitute;
-    else
-      out += c;
+  for (size_t i = 0; i < name.size();) {
+    if (name[i] == '\\') {
+      out += sub;
+      ++i;
+      if (mark_at(name, i)) out += backslash_mark;
+    } else if (name.compare(i, sub.size(), sub) == 0) {
+      out += sub;
+      out += literal_mark;
+      i += sub.size();
+    } else {
+      out += name[i++];
+    }
   }
   return out;
 }
 
 std::string linux_name(const std::string& name) {
-  const std::string sub = backslash_substitute;
+  const std::string_view sub = backslash_substitute;
   if (name.find(sub) == std::string::npos) return name;
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    if (name.compare(i, sub.size(), sub) == 0) {
-      out += '\\';
-      i += sub.size();
-    } else {
+    if (name.compare(i, sub.size(), sub) != 0) {
       out += name[i++];
+      continue;
+    }
+    i += sub.size();
+    if (name.compare(i, literal_mark.size(), literal_mark) == 0) {
+      out += sub;
+      i += literal_mark.size();
+    } else {
+      out += '\\';
+      if (name.compare(i, backslash_mark.size(), backslash_mark) == 0) i += backslash_mark.size();
     }
   }
   return out;

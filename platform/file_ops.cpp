@@ -54,10 +54,17 @@ int write_file_atomically(const std::string& host_path, const std::string& conte
 }
 
 int read_whole_file(const std::string& host_path, std::string& contents) {
+  bool opened = false;
+  return read_whole_file(host_path, contents, opened);
+}
+
+int read_whole_file(const std::string& host_path, std::string& contents, bool& opened) {
   FileSystem& fs = file_system();
   contents.clear();
   int fd = -1;
+  opened = false;
   if (int err = fs.open(host_path, O_RDONLY, 0, fd)) return err;
+  opened = true;
   char buf[65536];
   int err = 0;
   for (;;) {

@@ -16,6 +16,9 @@ namespace platform {
 int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode = 0644);
 // The whole file.
 int read_whole_file(const std::string& host_path, std::string& contents);
+// The same; opened tells a file that cannot be opened from one whose
+// reading failed.
+int read_whole_file(const std::string& host_path, std::string& contents, bool& opened);
 // Copies source to target the same safe way, with the source's permission
 // bits. A source that is no regular file answers EACCES.
 int copy_file_atomically(const std::string& source, const std::string& target);

@@ -78,6 +78,32 @@ TEST_F(DriveTableTest, BackslashInALinuxNameSurvivesTheRoundTrip) {
   EXPECT_FALSE(fs::exists(c_ / "a\\b.txt"));
 }
 
+TEST(ProgramNames, EveryLinuxNameComesBackAndPlainNamesStayAsTheyAre) {
+  const std::string sub = backslash_substitute;
+  const std::string literal = "\xCD\x8F", bs_mark = "\xE2\x81\xA0";
+  const struct {
+    std::string linux, program;
+  } cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"a\\b", "a" + sub + "b"},
+      {"\\\\", sub + sub},
+      {"real" + sub, "real" + sub + literal},
+      {sub + "\\", sub + literal + sub},
+      {"\\" + sub, sub + sub + literal},
+      {"\\" + literal, sub + bs_mark + literal},
+      {"\\" + bs_mark, sub + bs_mark + bs_mark},
+      {sub + literal, sub + literal + literal},
+      {"lone" + literal + bs_mark, "lone" + literal + bs_mark},
+      {"bad\xff\xfe", "bad\xff\xfe"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(program_name(c.linux), c.program) << c.linux;
+    EXPECT_EQ(linux_name(c.program), c.linux) << c.linux;
+  }
+  // The form of earlier runs: a substitute alone is a backslash.
+  EXPECT_EQ(linux_name("x" + sub + "y"), "x\\y");
+}
+
 TEST_F(DriveTableTest, EachDriveKeepsItsCurrentDirectoryAndTheProcessNeverMoves) {
   char before[PATH_MAX];
   ASSERT_TRUE(::getcwd(before, sizeof before));

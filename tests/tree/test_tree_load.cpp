@@ -120,9 +120,10 @@ TEST_F(TreeLoad, BadHeadersAreRefused) {
     EXPECT_EQ(shown_messages().back(), "popup:     Your FOLDRIX.DAT is BACK LEVEL or BAD!!");
   }
   // A count of 1000 or more still passes the version test.
-  spit(file("FOLDRIX.DAT"), fixture_tree("1000 82 "));
+  spit(file("FOLDRIX.DAT"), fixture_tree("1000 82 ") + std::string(993, '\n'));
   EXPECT_EQ(load(), LOOP_CLOSE);
-  EXPECT_EQ(tree_model().tree_line_count, 7);
+  EXPECT_EQ(tree_model().tree_line_count, 1000);
+  EXPECT_EQ(tree_model().disk(1).entry_count(), 7);
 }
 
 TEST_F(TreeLoad, KeptTreeIsNotReadAgainUnlessMemoryIsConserved) {
@@ -174,7 +175,7 @@ TEST_F(TreeLoad, MissingTreeFileEndsTheProgram) {
 
 TEST_F(TreeLoad, HostDiskNameGoesIntoTheRootsLine) {
   std::vector<int> w = {21, 21};
-  spit(file("FOLDRIX.DAT"), std::string("3   82  FOLDRIX  Ver: 1.00   Tree created x\n\n") +
+  spit(file("FOLDRIX.DAT"), std::string("2   82  FOLDRIX  Ver: 1.00   Tree created x\n\n") +
                                 row({"MF:", "C:\\\u25BA0.0B"}, w) + row({"", "\u2514\u2500X\u25BA0.0B  "}, w));
   set_mfdisp_proc("MF");
   ASSERT_EQ(load(), LOOP_CLOSE);
