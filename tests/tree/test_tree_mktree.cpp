@@ -2,8 +2,10 @@
 // kind of build, the round trip through the loader and the re-renderer,
 // the switches and a build that fails while writing.
 #include <cstdlib>
+#include <set>
 
 #include "include/loop_results.h"
+#include "platform/paths.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/disk_stats.h"
 #include "tree/mktree.h"
@@ -170,6 +172,63 @@ TEST_F(TreeBuild, WithoutAnOutputFileTheTreeGoesToStandardOutput) {
   EXPECT_EQ(mktree({"MKTREE", "-l"}), 0);
   EXPECT_EQ(console_.rfind("1:", 0), 0u);
   EXPECT_NE(console_.find("C:\\"), std::string::npos);
+}
+
+// Every directory name of the tree, as Linux paths below base.
+std::set<std::string> tree_dirs_below(const fs::path& base, const std::string& drive_prefix) {
+  std::set<std::string> out;
+  TreeLock lock = lock_tree();
+  for (int d = 0; d < tree_model().tree_disk_count; ++d)
+    for (const TreeDirEntry& e : tree_model().disk(d).entries) {
+      if (e.path.rfind(drive_prefix, 0) != 0) continue;
+      std::string host = platform::host_path(e.path);
+      EXPECT_TRUE(fs::is_directory(host)) << e.path;
+      out.insert(fs::path(host).lexically_relative(base).string());
+    }
+  return out;
+}
+
+TEST_F(TreeBuild, NastyNamesComeBackByteForByte) {
+  // Names Linux allows that the tree file's layout, its line ends and the
+  // substitute for a backslash would take apart, also below each other.
+  const std::vector<std::string> names = {
+      "a\nb", "\n", "\u25A0", "\u25BA", "\u2514x", "\u251Cy", "x\u2514y", "\u2502", "\u2500", "\u2424", "\u25CC",
+      "\u034F", "a\u2060", "e\u0301", "\u0301x", " lead", "trail ", " ", "\xff\xfe", "\x01\x08x", "x\r", "\t",
+      "\u29F5", "a\\b", "\\\u29F5", "\u29F5\u034F"};
+  fs::path base = dir_ / "c" / "nasty";
+  std::set<std::string> made;
+  for (const std::string& n : names) {
+    fs::create_directories(base / n / ("\u2514" + n + "\n"));
+    made.insert(n);
+    made.insert((fs::path(n) / ("\u2514" + n + "\n")).string());
+  }
+  made.insert(".");
+  build({"-l"});
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
+
+  // Written back by the tree writer, compressed, and loaded again.
+  tree_compress_flag = 1;
+  mode_set(mb::tree_modified);
+  VXTreeOutputProc();
+  {
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = false;
+  }
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
+
+  // Re-rendered from the records and loaded again.
+  ASSERT_EQ(rebuild_tree(out_, rebuild_all_disks, 0), 0);
+  {
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = false;
+  }
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
 }
 
 TEST_F(TreeBuild, ExclusionListCaseDecidesOutOrFirstLevel) {
