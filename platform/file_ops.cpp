@@ -1,12 +1,15 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -22,10 +25,39 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* temporary_prefix = ".foldrix-";
+
+// The writer's process id of a temporary name ".foldrix-PID-XXXXXX"; 0 for
+// any other name.
+long temporary_writer(const std::string& name) {
+  const std::string prefix = temporary_prefix;
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  size_t i = prefix.size();
+  long pid = 0;
+  size_t digits = 0;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && digits < 10) {
+    pid = pid * 10 + (name[i++] - '0');
+    ++digits;
+  }
+  if (digits == 0 || i >= name.size() || name[i] != '-' || name.size() - i - 1 != 6) return 0;
+  for (size_t k = i + 1; k < name.size(); ++k)
+    if (!std::isxdigit(static_cast<unsigned char>(name[k]))) return 0;
+  return pid;
+}
+
+bool process_gone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
 int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode) {
   FileSystem& fs = file_system();
   const std::string dir = directory_of(host_path);
-  const std::string stem = (dir == "/" ? std::string() : dir) + "/.foldrix-";
+  // The writer's process id in the name tells a later writer whether a
+  // temporary file left behind still has its writer.
+  const std::string stem =
+      (dir == "/" ? std::string() : dir) + "/" + temporary_prefix + std::to_string(static_cast<long>(::getpid())) + "-";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
   std::string temp;
   int fd = -1;
@@ -51,6 +83,26 @@ int write_file_atomically(const std::string& host_path, const std::string& conte
   if (err == 0) err = fs.rename(temp, host_path, true);
   if (err != 0) fs.unlink(temp);
   return err;
+}
+
+int remove_abandoned_temporaries(const std::string& host_path) {
+  FileSystem& fs = file_system();
+  const std::string dir = directory_of(host_path);
+  int fd = -1;
+  if (fs.open_dir(dir, fd) != 0) return 0;
+  std::vector<DirName> names;
+  fs.read_dir(fd, names);
+  fs.close(fd);
+  int removed = 0;
+  for (const DirName& n : names) {
+    long pid = temporary_writer(n.name);
+    if (pid <= 0 || pid == static_cast<long>(::getpid()) || !process_gone(pid)) continue;
+    FileStat st;
+    const std::string path = (dir == "/" ? std::string() : dir) + "/" + n.name;
+    if (fs.stat(path, false, st) != 0 || !st.is_regular()) continue;
+    if (fs.unlink(path) == 0) ++removed;
+  }
+  return removed;
 }
 
 int read_whole_file(const std::string& host_path, std::string& contents) {

@@ -11,9 +11,13 @@
 namespace platform {
 
 // Rewrites a file safely: the new contents go to a temporary file in the
-// same directory, every write and the close are checked, and only then is
-// it renamed over the old file. On failure the old file is untouched.
+// same directory (named with the writer's process id), every write and the
+// close are checked, and only then is it renamed over the old file. On
+// failure the old file is untouched.
 int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode = 0644);
+// Removes the temporary files that writers which are gone left in the
+// directory of host_path (a write killed half-way); answers how many.
+int remove_abandoned_temporaries(const std::string& host_path);
 // The whole file.
 int read_whole_file(const std::string& host_path, std::string& contents);
 // The same; opened tells a file that cannot be opened from one whose

@@ -13,6 +13,8 @@
 #include "core/search_helpers.h"
 #include "include/window_types.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
+#include "platform/paths.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -151,13 +153,14 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
     }
   }
 
-  // 3. Output.
+  // 3. Output. What an earlier build that was killed left there goes.
   TreeFileWriter out;
   if (have_output && !out.open(b.output)) {
     if (!b.background) Say_time_confirm_cleanup("Can't open output file: " + b.output, 3, 2);
     end_build(b, false);
     return -1;
   }
+  if (have_output) platform::remove_abandoned_temporaries(platform::host_path(b.output));
 
   // 4. LAN drives.
   if (b.lan) {

@@ -1,10 +1,16 @@
 // The tree builder on a fixture drive table: golden tree files for each
 // kind of build, the round trip through the loader and the re-renderer,
 // the switches and a build that fails while writing.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
 #include "include/loop_results.h"
+#include "platform/file_ops.h"
 #include "platform/paths.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/disk_stats.h"
@@ -150,6 +156,67 @@ TEST_F(TreeBuild, FailedWriteLeavesTheOldTreeFile) {
   std::vector<std::string> m = shown_messages();
   EXPECT_EQ(m.back(), "confirm: Error writing file: : rc=112 filename: " + out_);
   EXPECT_FALSE(mode_on(mb::tree_build_running));
+}
+
+// Writes that never end: a writer stopped half-way, as when it is killed.
+class StuckFileSystem : public platform::RealFileSystem {
+ public:
+  int write(int fd, const void* buf, size_t n, size_t& put) override {
+    platform::RealFileSystem::write(fd, buf, n / 2, put);
+    for (;;) ::pause();
+  }
+};
+
+// The temporary files in a directory.
+std::vector<std::string> temporaries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(".foldrix-", 0) == 0) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(TreeBuild, ALaterBuildRemovesWhatAKilledWriterLeft) {
+  const fs::path dir = out_file_.parent_path();
+  spit(out_file_, "the previous tree file\n");
+  // A writer of the tree file is killed while it writes.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static StuckFileSystem stuck;
+    platform::set_file_system(&stuck);
+    platform::write_file_atomically(out_file_.string(), std::string(1 << 20, 'x'));
+    ::_exit(0);
+  }
+  const std::string left = ".foldrix-" + std::to_string(child) + "-";
+  bool seen = false;
+  for (int k = 0; k < 3000 && !seen; ++k) {
+    for (const std::string& t : temporaries(dir)) seen = seen || t.rfind(left, 0) == 0;
+    if (!seen) ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(temporaries(dir).size(), 1u);
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+
+  // A temporary of a writer that still runs (this one), and names that are
+  // none of ours, stay.
+  const std::string live = ".foldrix-" + std::to_string(::getpid()) + "-00beef";
+  spit(dir / live, "busy");
+  spit(dir / ".foldrix-notes", "mine");
+  spit(dir / ".foldrix-1-2-3", "mine");
+  // A build that fails while writing (the fault layer) leaves nothing of its own.
+  no_space_after(300);
+  EXPECT_EQ(mktree({"MKTREE", out_}), -1);
+  platform::set_file_system(nullptr);
+  EXPECT_EQ(temporaries(dir), (std::vector<std::string>{".foldrix-1-2-3", live, ".foldrix-notes"}));
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+
+  EXPECT_EQ(mktree({"MKTREE", out_}), 0);
+  EXPECT_EQ(temporaries(dir), (std::vector<std::string>{".foldrix-1-2-3", live, ".foldrix-notes"}));
+  EXPECT_NE(slurp(out_file_).find(" FOLDRIX  Ver: 1.00   Tree created "), std::string::npos);
 }
 
 TEST_F(TreeBuild, OutputThatCannotBeCreated) {
