@@ -89,6 +89,38 @@ std::string strip_root(std::string root) {
   return root;
 }
 
+// A drive root as the process sees its working directory: "." and ".."
+// worked out, links followed, no trailing "/". A network root is only
+// tidied by its text (a look at it may hang); so is a root that is not there.
+std::string normalised_root(const std::string& root, DriveKind kind) {
+  if (root.empty()) return root;
+  if (kind != DriveKind::network) {
+    if (char* real = ::realpath(root.c_str(), nullptr)) {
+      std::string out = real;
+      std::free(real);
+      return out;
+    }
+  }
+  if (root[0] != '/') return strip_root(root);  // not a Linux path: left to the drive test
+  std::vector<std::string> names;
+  size_t pos = 0;
+  while (pos <= root.size()) {
+    size_t end = root.find('/', pos);
+    if (end == std::string::npos) end = root.size();
+    std::string n = root.substr(pos, end - pos);
+    pos = end + 1;
+    if (n.empty() || n == ".") continue;
+    if (n == "..") {
+      if (!names.empty()) names.pop_back();
+    } else {
+      names.push_back(n);
+    }
+  }
+  std::string out;
+  for (const std::string& n : names) out += "/" + n;
+  return out.empty() ? "/" : out;
+}
+
 struct State {
   std::mutex m;
   bool loaded = false;
@@ -136,13 +168,13 @@ void parse_env(State& s, const std::string& text) {
         root.erase(colon);
       }
     }
-    s.drives[letter - 'A'] = {letter, strip_root(root), kind};
+    s.drives[letter - 'A'] = {letter, normalised_root(root, kind), kind};
   }
 }
 
 void default_table(State& s, const std::vector<Mount>& mounts) {
   const char* home = std::getenv("HOME");
-  s.drives['C' - 'A'] = {'C', strip_root(home && *home ? home : "/"), DriveKind::local};
+  s.drives['C' - 'A'] = {'C', normalised_root(home && *home ? home : "/", DriveKind::local), DriveKind::local};
   s.drives['D' - 'A'] = {'D', "/", DriveKind::local};
   s.drives[0] = {'A', "", DriveKind::removable};
   s.drives[1] = {'B', "", DriveKind::removable};
