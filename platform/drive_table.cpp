@@ -611,6 +611,7 @@ int DosQFSInfo(uint16_t drive_number, uint16_t level, FsAllocate& info) {
   }
   info.units = sp.units;
   info.units_free = sp.units_free;
+  info.units_unused = sp.units_unused;
   return 0;
 }
 

@@ -101,6 +101,7 @@ int RealFileSystem::statfs(const std::string& path, FsSpace& out) {
   out.unit_bytes = sf.f_frsize ? uint64_t(sf.f_frsize) : uint64_t(sf.f_bsize);
   out.units = sf.f_blocks;
   out.units_free = sf.f_bavail;
+  out.units_unused = sf.f_bfree;
   out.fs_type = uint64_t(sf.f_type);
   return 0;
 }
