@@ -472,6 +472,13 @@ bool pseudo_fs_device(uint64_t dev) {
   return is_pseudo_type(it->second);
 }
 
+std::vector<std::pair<uint64_t, uint64_t>> drive_root_ids() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.m);
+  ensure_loaded(s);
+  return {s.root_ids.begin(), s.root_ids.end()};
+}
+
 bool sealed_mount(uint64_t dev, uint64_t ino, const std::string& host) {
   if (pseudo_fs_device(dev)) return true;
   State& s = state();
