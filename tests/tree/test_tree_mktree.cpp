@@ -11,6 +11,8 @@
 
 #include "include/loop_results.h"
 #include "platform/file_ops.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/disk_stats.h"
@@ -296,6 +298,55 @@ TEST_F(TreeBuild, NastyNamesComeBackByteForByte) {
   end_window_loops_with({LOOP_CLOSE});
   ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
   EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
+}
+
+// A chain of directories below C:\deep whose path is longer than the
+// system's limit on one path, with a file at the bottom; made and removed
+// through the file services, which reach it in steps.
+class DeepChain {
+ public:
+  explicit DeepChain(int levels) {
+    std::string p = "C:\\deep";
+    EXPECT_EQ(platform::DosMkDir(p), 0);
+    dirs_.push_back(p);
+    for (int k = 0; k < levels; ++k) {
+      p += "\\" + std::string(200, static_cast<char>('a' + k % 26));
+      EXPECT_EQ(platform::DosMkDir(p), 0) << k;
+      dirs_.push_back(p);
+    }
+    bottom_ = p + "\\bottom.bin";
+    EXPECT_EQ(platform::write_file_atomically(platform::host_path(bottom_), std::string(77, 'x')), 0);
+  }
+  ~DeepChain() {
+    platform::DosDelete(bottom_);
+    for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it) platform::DosRmDir(*it);
+  }
+  const std::string& deepest() const { return dirs_.back(); }
+
+ private:
+  std::vector<std::string> dirs_;
+  std::string bottom_;
+};
+
+TEST_F(TreeBuild, DirectoriesDeeperThanThePathLimitAreInTheTree) {
+  DeepChain chain(25);
+  ASSERT_GT(platform::host_path(chain.deepest()).size(), 5000u);
+  BuildNode root;
+  root.name_length = 3;
+  int64_t all = find_dirs(root, "C:\\", nullptr, nullptr, 0, 0);
+  BuildNode deep;
+  EXPECT_EQ(find_dirs(deep, "C:\\deep", nullptr, nullptr, 0, 0), 77);
+  EXPECT_GE(all, 77);
+  clear_shown_messages();
+  build({"-l"});
+  EXPECT_TRUE(shown_messages().empty() || shown_messages().back().find("DOSFINDFIRST") == std::string::npos);
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  std::vector<std::string> paths = paths_of(0);
+  ASSERT_NE(std::find(paths.begin(), paths.end(), chain.deepest()), paths.end());
+  platform::FileStat st;
+  EXPECT_EQ(platform::file_system().stat(platform::host_path(chain.deepest()), true, st), 0);
+  EXPECT_TRUE(st.is_directory());
 }
 
 TEST_F(TreeBuild, ExclusionListCaseDecidesOutOrFirstLevel) {
