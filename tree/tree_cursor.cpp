@@ -45,6 +45,8 @@ int32_t saved_list_index = 0;
 
 namespace {
 
+constexpr int home_end_lines = 32000;
+
 // The five numbers a move works on: the view or the shadow position.
 struct Position {
   std::atomic<int32_t>& disk;
@@ -118,7 +120,10 @@ int move_vertical(Position p, bool on_shadow, int draw, int highlight, bool up, 
     bar(1);
     return 0;
   }
+  // A move of 32000 lines or more (Home, End) goes to the end however long
+  // the disk is.
   int target = up ? std::max(line - count, 0) : std::min(line + count, last);
+  if (count >= home_end_lines) target = up ? 0 : last;
   // A page up on the screen stops on the root rather than just below it;
   // walkers that move back by the lines they went down keep their line.
   if (up && draw && target == 1 && count >= page_size - 1) target = 0;
