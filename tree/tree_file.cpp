@@ -391,7 +391,8 @@ void show_status(const std::string& text) {
 class TreeFileLines {
  public:
   explicit TreeFileLines(std::string_view text) : text_(text) {}
-  bool next(std::string& line) {
+  // The next line; it stays valid until the next call.
+  bool next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
     size_t end = text_.find('\n', pos_);
     if (end == std::string_view::npos) end = text_.size();
@@ -399,11 +400,18 @@ class TreeFileLines {
     pos_ = end + 1;
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     if (raw.size() >= 2 && raw[0] == run_escape && raw[1] == compressed_tag) {
-      VXDecompressBuffer(raw, line);
-      if (!line.empty() && line.back() == '\n') line.pop_back();
+      VXDecompressBuffer(raw, expanded_);
+      if (!expanded_.empty() && expanded_.back() == '\n') expanded_.pop_back();
+      line = expanded_;
     } else {
-      line.assign(raw);
+      line = raw;
     }
+    return true;
+  }
+  bool next(std::string& line) {
+    std::string_view v;
+    if (!next(v)) return false;
+    line.assign(v);
     return true;
   }
   size_t remaining_lines() const {
@@ -415,6 +423,7 @@ class TreeFileLines {
  private:
   std::string_view text_;
   size_t pos_ = 0;
+  std::string expanded_;
 };
 
 char size_char_of_cell(TreeCell c) {
@@ -556,7 +565,7 @@ int load_tree_file() {
   std::vector<TreeLine> lines;
   if (numbers && ver != std::string::npos) {
     lines.reserve(std::min<size_t>(static_cast<size_t>(count), file.remaining_lines()));
-    std::string raw;
+    std::string_view raw;
     while (static_cast<int>(lines.size()) < count && file.next(raw)) {
       if (lines.empty()) {
         std::vector<TreeCell> cells = cells_from_text(raw);

@@ -193,36 +193,7 @@ std::string name_from_cells(const TreeCell* cells, size_t count) {
 
 // ---------------------------------------------------------------- lines
 
-namespace {
-
-// The cells a narrow line keeps in one byte: ASCII, Latin-1 and the tree's
-// own box characters.
-constexpr TreeCell narrow_specials[] = {tree_cell::bar,  tree_cell::tee,        tree_cell::last,
-                                        tree_cell::down_tee, tree_cell::dash, tree_cell::name_blank,
-                                        tree_cell::size_marker};
-constexpr uint8_t narrow_special_first = 0x80;
-
-// The byte of a cell in a narrow line, or -1.
-int narrow_byte(TreeCell c) {
-  if (c >= 0x20 && c < 0x7F) return static_cast<int>(c);
-  if (c >= 0xA0 && c <= 0xFF) return static_cast<int>(c);
-  for (size_t k = 0; k < std::size(narrow_specials); ++k)
-    if (narrow_specials[k] == c) return narrow_special_first + static_cast<int>(k);
-  return -1;
-}
-
-struct NarrowTable {
-  TreeCell cell[256];
-  NarrowTable() {
-    for (int b = 0; b < 256; ++b) cell[b] = (b >= 0x20 && b < 0x7F) || b >= 0xA0 ? TreeCell(b) : tree_cell::blank;
-    for (size_t k = 0; k < std::size(narrow_specials); ++k) cell[narrow_special_first + k] = narrow_specials[k];
-  }
-};
-const NarrowTable narrow_table;
-
-}  // namespace
-
-TreeCell TreeLine::narrow_cell(uint8_t b) { return narrow_table.cell[b]; }
+using tree_cell::narrow_byte;
 
 TreeLine::TreeLine(std::vector<TreeCell> cells) : length_(static_cast<int32_t>(cells.size())) {
   size_t n = cells.size();
@@ -240,35 +211,43 @@ TreeLine::TreeLine(std::vector<TreeCell> cells) : length_(static_cast<int32_t>(c
 }
 
 TreeLine TreeLine::from_text(std::string_view text) {
-  // Most lines are ASCII and box characters: read those straight into bytes.
-  std::string bytes;
-  bytes.reserve(text.size());
-  size_t i = 0;
-  int columns = 0;
-  while (i < text.size()) {
-    unsigned char b = static_cast<unsigned char>(text[i]);
+  // Most lines are ASCII and box characters: read those straight into
+  // bytes; any other character reads the line cell by cell.
+  TreeLine line;
+  static thread_local std::string scratch;
+  scratch.resize(text.size());
+  auto* bytes = reinterpret_cast<uint8_t*>(scratch.data());
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0, n = 0, last = 0;
+  while (i < size) {
+    unsigned b = t[i];
     int nb = -1;
     size_t len = 1;
     if (b >= 0x20 && b < 0x7F) {
-      nb = b;
-    } else if (b >= 0xC2 && b <= 0xEF) {
-      platform::DisplayChar d = platform::next_display_char(text, i);
-      if (d.bytes > 1 && d.width == 1) nb = narrow_byte(d.code);
-      len = d.bytes;
+      nb = static_cast<int>(b);
+    } else if (b == 0xC2 || b == 0xC3) {
+      // Latin-1; the soft hyphen may have no width and is left to the slow way.
+      if (i + 1 < size && (t[i + 1] & 0xC0) == 0x80) {
+        TreeCell c = ((b & 0x1F) << 6) | (t[i + 1] & 0x3F);
+        if (c >= 0xA0 && c != 0xAD) nb = static_cast<int>(c);
+        len = 2;
+      }
+    } else if (b == 0xE2 && i + 2 < size && (t[i + 1] & 0xC0) == 0x80 && (t[i + 2] & 0xC0) == 0x80) {
+      TreeCell c = ((b & 0x0F) << 12) | ((t[i + 1] & 0x3F) << 6) | (t[i + 2] & 0x3F);
+      nb = narrow_byte(c) >= 0x80 ? narrow_byte(c) : -1;
+      len = 3;
     }
     if (nb < 0) break;
-    bytes += static_cast<char>(nb);
+    bytes[n++] = static_cast<uint8_t>(nb);
+    if (nb != ' ') last = n;
     i += len;
-    ++columns;
   }
-  if (i < text.size()) return TreeLine(cells_from_text(text));
-  TreeLine line;
-  line.length_ = columns;
-  size_t n = bytes.size();
-  while (n > 0 && bytes[n - 1] == ' ') --n;
-  if (n > 0) {
-    line.store(static_cast<uint32_t>(n), false);
-    std::memcpy(line.data_, bytes.data(), n);
+  if (i < size) return TreeLine(cells_from_text(text));
+  line.length_ = static_cast<int32_t>(n);
+  if (last > 0) {
+    line.store(static_cast<uint32_t>(last), false);
+    std::memcpy(line.data_, bytes, last);
   }
   return line;
 }

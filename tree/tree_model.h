@@ -39,6 +39,35 @@ inline constexpr TreeCell raw_byte(unsigned char b) { return raw_byte_base + b; 
 inline constexpr bool is_raw_byte(TreeCell c) { return c >= raw_byte_base && c < raw_byte_base + 256; }
 }  // namespace tree_cell
 
+// The cells a line keeps in one byte each: ASCII, Latin-1 and the tree's own
+// box characters (0x80 on); any other cell makes the line keep whole cells.
+namespace tree_cell {
+inline constexpr TreeCell narrow_specials[] = {bar, tee, last, down_tee, dash, name_blank, size_marker};
+inline constexpr int narrow_special_first = 0x80;
+struct NarrowCells {
+  TreeCell cell[256];
+  constexpr NarrowCells() : cell{} {
+    for (int b = 0; b < 256; ++b) cell[b] = (b >= 0x20 && b < 0x7F) || b >= 0xA0 ? TreeCell(b) : blank;
+    for (int k = 0; k < 7; ++k) cell[narrow_special_first + k] = narrow_specials[k];
+  }
+};
+inline constexpr NarrowCells narrow_cells{};
+// The byte of a cell in a narrow line, or -1.
+constexpr int narrow_byte(TreeCell c) {
+  if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  switch (c) {
+    case bar: return narrow_special_first;
+    case tee: return narrow_special_first + 1;
+    case last: return narrow_special_first + 2;
+    case down_tee: return narrow_special_first + 3;
+    case dash: return narrow_special_first + 4;
+    case name_blank: return narrow_special_first + 5;
+    case size_marker: return narrow_special_first + 6;
+    default: return -1;
+  }
+}
+}  // namespace tree_cell
+
 // The size marker of size texts kept as bytes (the code-page 437 character 16).
 inline constexpr char size_marker_char = '\x10';
 
@@ -105,7 +134,7 @@ class TreeLine {
   size_t memory_bytes() const;
 
  private:
-  static TreeCell narrow_cell(uint8_t b);
+  static TreeCell narrow_cell(uint8_t b) { return tree_cell::narrow_cells.cell[b]; }
   void store(uint32_t n, bool wide);  // n cells, blank beyond the old ones
   void widen();
   void release();
