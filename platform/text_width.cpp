@@ -25,11 +25,15 @@ Clusters& clusters() {
 }
 
 constexpr size_t most_clusters = 1u << 20;
+// More zero-width characters than a file name can hold on one letter are
+// left out, so that a text of nothing but accents costs no more than that.
+constexpr size_t most_parts = 256;
 
 }  // namespace
 
 char32_t join_zero_width(char32_t cell, char32_t mark) {
   std::u32string key = cell_parts(cell);
+  if (key.size() >= most_parts) return cell;
   key += mark;
   Clusters& c = clusters();
   std::lock_guard<std::mutex> lock(c.m);

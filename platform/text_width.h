@@ -40,7 +40,8 @@ std::string utf8_encode(char32_t c);
 inline constexpr char32_t CLUSTER_FIRST = 0x200000;
 inline bool is_cluster(char32_t cell) { return cell >= CLUSTER_FIRST; }
 // The cell with one more zero-width character after it. When the table of
-// clusters is full (a million different ones) the character is left out.
+// clusters is full (a million different ones), or the cell holds 256
+// characters already, the character is left out.
 char32_t join_zero_width(char32_t cell, char32_t mark);
 // The code points of a cell, base first (the cell itself unless a cluster).
 std::u32string cell_parts(char32_t cell);
