@@ -89,6 +89,43 @@ std::string strip_root(std::string root) {
   return root;
 }
 
+// The names of a path; a program path separates them with "\\" or "/", a
+// Linux path with "/" alone.
+std::vector<std::string> split_names(const std::string& text, bool linux_path = false) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == '/' || (c == '\\' && !linux_path)) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+void apply_names(std::vector<std::string>& names, const std::string& text, bool linux_path = false) {
+  for (std::string& n : split_names(text, linux_path)) {
+    if (n == ".") continue;
+    if (n == "..") {
+      if (!names.empty()) names.pop_back();  // ".." stops at the root
+      continue;
+    }
+    names.push_back(std::move(n));
+  }
+}
+
+std::string join(const std::vector<std::string>& names, const char* sep) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) out += sep;
+    out += names[i];
+  }
+  return out;
+}
+
 // A drive root as the process sees its working directory: "." and ".."
 // worked out, links followed, no trailing "/". A network root is only
 // tidied by its text (a look at it may hang); so is a root that is not there.
@@ -103,22 +140,8 @@ std::string normalised_root(const std::string& root, DriveKind kind) {
   }
   if (root[0] != '/') return strip_root(root);  // not a Linux path: left to the drive test
   std::vector<std::string> names;
-  size_t pos = 0;
-  while (pos <= root.size()) {
-    size_t end = root.find('/', pos);
-    if (end == std::string::npos) end = root.size();
-    std::string n = root.substr(pos, end - pos);
-    pos = end + 1;
-    if (n.empty() || n == ".") continue;
-    if (n == "..") {
-      if (!names.empty()) names.pop_back();
-    } else {
-      names.push_back(n);
-    }
-  }
-  std::string out;
-  for (const std::string& n : names) out += "/" + n;
-  return out.empty() ? "/" : out;
+  apply_names(names, root, true);
+  return "/" + join(names, "/");
 }
 
 struct State {
@@ -215,41 +238,6 @@ char drive_of_host(const State& s, const std::string& path, std::string& rest) {
   }
   if (best) rest = path.substr(best_len == 1 ? 1 : best_len);
   return best;
-}
-
-std::vector<std::string> split_names(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\\' || c == '/') {
-      if (!cur.empty()) out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
-void apply_names(std::vector<std::string>& names, const std::string& text) {
-  for (std::string& n : split_names(text)) {
-    if (n == ".") continue;
-    if (n == "..") {
-      if (!names.empty()) names.pop_back();  // ".." stops at the root
-      continue;
-    }
-    names.push_back(std::move(n));
-  }
-}
-
-std::string join(const std::vector<std::string>& names, const char* sep) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i) out += sep;
-    out += names[i];
-  }
-  return out;
 }
 
 void load_locked(State& s) {
