@@ -2,15 +2,14 @@
 // a sheet) against `pr -l 60` of the same file.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <random>
 #include <string>
 
+#include "bench/timing.h"
 #include "core/mode_bits.h"
 #include "frame/hooks.h"
 #include "organiser/formatter.h"
@@ -20,17 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-double best_of(int runs, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
 
 // Lines of words, 20 MB in all, made once.
 void make_text(const fs::path& file, size_t bytes) {
