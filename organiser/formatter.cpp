@@ -295,6 +295,12 @@ struct Depth {
   ~Depth() { --format_depth; }
 };
 
+void show_toc_failure() {
+  counter_on = 0;
+  Say_time_confirm_cleanup("Can't open output file: " + format_toc_name, 2, 2);
+  Say_time_confirm_cleanup("Most likely Insufficient space on Default FOLDRIX Temp Disk!!", 2, 2);
+}
+
 int show_write_failure() {
   counter_on = 0;
   Say_time_confirm_cleanup("Error writing file.", 2, 2);
@@ -305,23 +311,29 @@ int show_write_failure() {
 int close_run() {
   int answer = 0;
   if (format_toc_file.is_open()) {
-    if (format_toc_active && format_file_count.load() > 1 && !format_toc_file.failed()) {
+    if (format_toc_active && format_file_count.load() > 1) {
       format_toc_active = false;
       if (format_toc_file.close() == 0) {
         answer = format_files(format_toc_name, std::string(), 1);
         platform::remove_file(host_of(format_toc_name));
+      } else {
+        show_toc_failure();
       }
     } else {
       format_toc_file.abandon();
     }
   }
   format_toc_active = false;
-  if (answer == 27 || !format_output.is_open()) {
-    // Stopped in the table of contents (the run is given up), or nothing
-    // was opened.
+  if (answer == 27) {
+    // Stopped in the table of contents: the run is given up.
+    abandon_run();
+    release_page_buffer();
+    return 27;
+  }
+  if (!format_output.is_open()) {
     release_page_buffer();
     format_output_open = 0;
-    return answer == 27 ? 27 : 0;
+    return 0;
   }
   if (format_border.load() || format_special_mode.load() || format_dual_page.load())
     format_output.overwrite_last(chosen_printer().reset + "\n");
@@ -412,6 +424,8 @@ int file_get_line(std::string& buffer, int limit, FormatInput& stream, int first
     format_wrap_pending = false;
     return 0;
   }
+  // Room for the line feed (a tab's blanks may have gone past it).
+  if (!fed && buffer.size() > line_cap - 1) buffer.resize(line_cap - 1);
   bool wrapped = false;
   if (count > 0) {
     // The characters of the line outside escape sequences, and where the
@@ -694,9 +708,7 @@ int format_files(const std::string& file, const std::string& destination, int st
 
     format_toc_name = toc_file_name();
     if (format_toc_file.open(format_toc_name, 0600) != 0) {
-      counter_on = 0;
-      Say_time_confirm_cleanup("Can't open output file: " + format_toc_name, 2, 2);
-      Say_time_confirm_cleanup("Most likely Insufficient space on Default FOLDRIX Temp Disk!!", 2, 2);
+      show_toc_failure();
       in.close();
       return answer(-1);
     }
