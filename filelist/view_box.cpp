@@ -392,12 +392,12 @@ std::string columns_from(const std::string& line, int shift, int width) {
   const size_t skip = platform::prefix_bytes_for_width(rest, shift);
   const int skipped = platform::display_width(rest.substr(0, skip));
   rest.remove_prefix(skip);
-  std::string out;
-  if (skipped < shift && !rest.empty()) {  // a wide character across the edge
-    rest.remove_prefix(platform::next_display_char(rest, 0).bytes);
-    out = " ";
-  }
-  return out + platform::fit_to_width(rest, width - static_cast<int>(out.size()));
+  // A wide character across the edge shows as a blank.
+  const bool split = skipped < shift && !rest.empty();
+  if (split) rest.remove_prefix(platform::next_display_char(rest, 0).bytes);
+  std::string out = platform::fit_to_width(rest, split ? width - 1 : width);
+  if (split) out.insert(out.begin(), ' ');
+  return out;
 }
 
 struct ViewerScreen {
@@ -421,9 +421,13 @@ struct ViewerScreen {
       put_screen(0, 1 + i, 0, columns_from(line, shift, 80), fore, back);
     }
   }
+  // The right pointer while the text can go further left.
+  void draw_right_pointer() const {
+    put_screen(0, rows - 1, 74, shift != viewer_max_shift ? glyph(0x10) : " ", fore, frame);
+  }
   void draw_pointers() const {
     put_screen(0, rows - 1, 5, shift != 0 ? glyph(0x11) : " ", fore, frame);
-    put_screen(0, rows - 1, 74, shift != viewer_max_shift ? glyph(0x10) : " ", fore, frame);
+    draw_right_pointer();
   }
   void draw_marks() const {
     const ViewerLineBuffer& v = viewer_line_buffer;
@@ -435,7 +439,7 @@ struct ViewerScreen {
     const std::string down = glyph(0x1F);
     put_screen(0, rows - 1, 0, end ? "END " : down + " " + down + down, fore, frame);
     put_screen(0, rows - 1, 76, end ? " END" : down + down + " " + down, fore, frame);
-    draw_pointers();
+    draw_right_pointer();
   }
   void shift_by(int columns) {
     const int wanted = shift + columns;
