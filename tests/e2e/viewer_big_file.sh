@@ -9,13 +9,9 @@ set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/dump" ] && cat "$work/dump"; exit 1; }
-mkdir -p "$work/c/FOLDRIX" "$work/d"
-cat > "$work/c/FOLDRIX.DEF" <<'EOP'
-startup : first_time_in_flag = NO , help_file_name = "C:\\BIG.TXT" ;
-f1 : help ;
-f3 : quit ;
-EOP
-(cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
+mkdir -p "$work/d"
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/help_viewer_drive.bash"
+help_viewer_drive "$work/c" BIG.TXT
 for i in $(seq 1 30); do echo "text line $i of the big file"; done > "$work/c/BIG.TXT"
 truncate -s 1G "$work/c/BIG.TXT"
 [ "$(stat -c %s "$work/c/BIG.TXT")" -eq 1073741824 ] || fail "no 1 GB file"

@@ -7,13 +7,9 @@ set -u
 : "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
 tmux_session foldrix-viewer
-mkdir -p "$work/c/FOLDRIX" "$work/d"
-cat > "$work/c/FOLDRIX.DEF" <<'EOP'
-startup : first_time_in_flag = NO , help_file_name = "C:\\HELP.TXT" ;
-f1 : help ;
-f3 : quit ;
-EOP
-(cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
+mkdir -p "$work/d"
+. "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/help_viewer_drive.bash"
+help_viewer_drive "$work/c" HELP.TXT
 for i in $(seq 1 60); do echo "help line $i"; done > "$work/c/HELP.TXT"
 
 cat > "$work/run.sh" <<EOS
