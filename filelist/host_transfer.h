@@ -10,15 +10,17 @@
 
 // Request kinds of communicate; pc is the PC file (the transfer list for 0
 // and 3); for 8 and 9 the four texts are the words of a host command.
-//   0 send every file of a transfer list   5 receive in binary form
-//   1 send pc as text to fn ft fm          6 clear the host screen
-//   2 send pc in binary form               7 press Enter on the host
+//   0 send every file of a transfer list    5 receive in binary form
+//   1 send pc as text to fn ft fm           6 clear the host screen
+//   2 send pc in binary form                7 press Enter on the host
 //   3 receive every file of a transfer list 8 run a host command
-//   4 receive fn ft fm as text into pc     9 a host command with "(date" "exec"
+//   4 receive fn ft fm as text into pc      9 a host command, then "(date" "exec"
 
 // The argument vector of a request for the current protocol, its program
 // first; empty when the kind runs nothing there (or the protocol is
-// unknown). Reads the settings only.
+// unknown). A PC file (kinds 0 to 5) goes as the Linux path of its drive
+// path; host names and command words go as they are. Reads the settings
+// only.
 std::vector<std::string> communicate_command(int kind, const std::string& pc, const std::string& fn,
                                              const std::string& ft, const std::string& fm);
 
