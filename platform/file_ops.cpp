@@ -20,6 +20,18 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Every byte of data to fd; a write that puts nothing counts as a full disk.
+int write_whole(FileSystem& fs, int fd, const std::string& data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    size_t put = 0;
+    if (int err = fs.write(fd, data.data() + done, data.size() - done, put)) return err;
+    if (put == 0) return ENOSPC;
+    done += put;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode) {
@@ -37,13 +49,7 @@ int write_file_atomically(const std::string& host_path, const std::string& conte
     err = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fd);
   }
   if (err) return err;
-  size_t done = 0;
-  while (done < contents.size() && err == 0) {
-    size_t put = 0;
-    err = fs.write(fd, contents.data() + done, contents.size() - done, put);
-    if (err == 0 && put == 0) err = ENOSPC;
-    done += put;
-  }
+  err = write_whole(fs, fd, contents);
   if (err == 0) err = fs.chmod(temp, mode);
   if (err == 0) err = fs.sync(fd);
   int close_err = fs.close(fd);
@@ -126,6 +132,15 @@ std::FILE* create_private_file(const std::string& host_path) {
   std::FILE* f = ::fdopen(fd, "w");
   if (!f) file_system().close(fd);
   return f;
+}
+
+int append_private_file(const std::string& host_path, const std::string& data) {
+  FileSystem& fs = file_system();
+  int fd = -1;
+  if (int err = fs.open(host_path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0600, fd)) return err;
+  const int err = write_whole(fs, fd, data);
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
 }
 
 std::string program_directory() {
