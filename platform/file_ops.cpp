@@ -20,6 +20,19 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Every byte of data to fd; a write that puts nothing counts as a full disk.
+int write_whole(FileSystem& fs, int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    size_t put = 0;
+    if (int err = fs.write(fd, p + done, size - done, put)) return err;
+    if (put == 0) return ENOSPC;
+    done += put;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int AtomicFileWriter::create(const std::string& host_path) {
@@ -48,17 +61,7 @@ int AtomicFileWriter::create(const std::string& host_path) {
 int AtomicFileWriter::write(const void* data, size_t size) {
   if (error_) return error_;
   if (fd_ < 0) return error_ = EBADF;
-  FileSystem& fs = file_system();
-  const char* p = static_cast<const char*>(data);
-  size_t done = 0;
-  while (done < size) {
-    size_t put = 0;
-    int err = fs.write(fd_, p + done, size - done, put);
-    if (err == 0 && put == 0) err = ENOSPC;
-    if (err) return error_ = err;
-    done += put;
-  }
-  return 0;
+  return error_ = write_whole(file_system(), fd_, data, size);
 }
 
 int AtomicFileWriter::commit(mode_t mode) {
@@ -184,6 +187,15 @@ std::FILE* create_private_file(const std::string& host_path) {
   std::FILE* f = ::fdopen(fd, "w");
   if (!f) file_system().close(fd);
   return f;
+}
+
+int append_private_file(const std::string& host_path, const std::string& data) {
+  FileSystem& fs = file_system();
+  int fd = -1;
+  if (int err = fs.open(host_path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0600, fd)) return err;
+  const int err = write_whole(fs, fd, data.data(), data.size());
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
 }
 
 std::string program_directory() {

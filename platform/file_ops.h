@@ -71,6 +71,9 @@ bool is_executable_file(const std::string& host_path);
 // A fixed-name file in a shared place (trace, error log): created afresh,
 // never through a symbolic link, readable by its owner only. Null on failure.
 std::FILE* create_private_file(const std::string& host_path);
+// Appends data to such a file (a log), creating it when missing the same
+// way. Answers 0 or the errno of the failing step.
+int append_private_file(const std::string& host_path, const std::string& data);
 
 // The directory of the running program ("" when it cannot be told).
 std::string program_directory();
