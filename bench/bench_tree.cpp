@@ -3,14 +3,13 @@
 // 100,000 directories that it wrote: time and memory per directory.
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "bench/synthetic_tree.h"
+#include "bench/timing.h"
 #include "core/mode_bits.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
@@ -19,22 +18,6 @@
 #include "tree/mktree.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
-
-namespace {
-
-double seconds_of(const std::function<void()>& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double best_of(int runs, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) best = std::min(best, seconds_of(f));
-  return best;
-}
-
-}  // namespace
 
 int main() {
   SyntheticTree tree = synthetic_tree(20000, 200000);

@@ -200,23 +200,6 @@ class PromptBox {
   std::unique_ptr<AreaBlock> saved_;
 };
 
-// Asks with history until the field editor answers: 1 accepted, 27 cancelled.
-int ask_with_history(const std::string& prompt, std::string& text, char history_key, int code,
-                     const std::string& accepted) {
-  static Queue no_history = nullptr;
-  Queue* q = history_queue(history_key);
-  Queue& queue = q ? *q : no_history;
-  PromptBox box;
-  const int width = 76 - platform::display_width(prompt);
-  int status = 0;
-  while (status == 0) {
-    status = get_screen_queue(queue, n_queue, text, prompt, width, 0, tree_colour(setting_id::entry_fore_color),
-                              tree_colour(setting_id::entry_back_color), accepted.c_str(), box.field_row(), 2, 0, code);
-    process_gen_popup_proc(code, text, queue, status);
-  }
-  return status;
-}
-
 const std::string search_characters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .\\`~_+-=!@#$%^&*()[]{}?<>;':";
 
@@ -230,6 +213,22 @@ struct FindState {
 } find_state;
 
 }  // namespace
+
+int ask_with_history(const std::string& prompt, std::string& text, char history_key, int code,
+                     const std::string& accepted, int cursor) {
+  static Queue no_history = nullptr;
+  Queue* q = history_queue(history_key);
+  Queue& queue = q ? *q : no_history;
+  PromptBox box;
+  const int width = 76 - platform::display_width(prompt);
+  int status = 0;
+  while (status == 0) {
+    status = get_screen_queue(queue, n_queue, text, prompt, width, cursor, tree_colour(setting_id::entry_fore_color),
+                              tree_colour(setting_id::entry_back_color), accepted.c_str(), box.field_row(), 2, 0, code);
+    process_gen_popup_proc(code, text, queue, status);
+  }
+  return status;
+}
 
 // ---------------------------------------------------------------- moves
 
