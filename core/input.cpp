@@ -116,6 +116,7 @@ void reader_exit(const ReaderState& s) {
 }  // namespace
 
 void (*suspend_tree_workers_hook)() = no_workers;
+void (*tree_output_thread_hook)() = no_workers;
 
 int16_t upcase_key(int16_t code) {
   if (upcase.load() && code >= 'a' && code <= 'z') return static_cast<int16_t>(code - 32);

@@ -11,6 +11,7 @@
 std::atomic<int16_t> blanker_thread_run{0};
 platform::RamSem blanker_sem;
 std::atomic<int32_t> idle_start_time{-1};
+std::atomic<int16_t> blank_now_request{0};
 
 void VXBlankerThread() {
   blanker_thread_run = 1;

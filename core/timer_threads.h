@@ -27,6 +27,12 @@ extern std::atomic<int32_t> idle_start_time;
 // The close-down stops the tree's background workers through this (set by
 // the frame at start-up; until then there are none to stop).
 extern void (*suspend_tree_workers_hook)();
+// The blanker writes a changed tree through this before it blanks: the
+// tree file output starter, tree_output_thread (set by the frame at
+// start-up; until then nothing is written).
+extern void (*tree_output_thread_hook)();
+// Set by the blanker command: blank at the next cycle, which clears it.
+extern std::atomic<int16_t> blank_now_request;
 
 void VXClockThread();
 void VXDateThread();

@@ -71,6 +71,7 @@ void install_hooks() {
   vx_clear_messages_hook = vx_clear_messages;
   reset_remembered_popup_positions_hook = reset_remembered_popup_positions;
   suspend_tree_workers_hook = suspend_tree_workers;
+  tree_output_thread_hook = tree_output_thread;
 
   // organiser
   setup_filename_hook = setup_filename;

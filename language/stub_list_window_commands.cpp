@@ -1,4 +1,5 @@
-// Stand-in for the list-window commands until they exist: each beeps.
+// Stand-in for the list-window commands until they exist: each beeps
+// (the tree rebuild commands are in list_window_commands.cpp).
 #include "core/stand_in.h"
 #include "language/list_window_commands.h"
 
@@ -8,4 +9,3 @@ int tcase_missing_dir(int c, StatementRef s, int i, int w) { return refused_comm
 int tcase_new_filespec(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
 int tcase_tree_list(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
 int tcase_show_all(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
-int tcase_new_tree(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -10,6 +11,7 @@ namespace {
 std::mutex id_mutex;
 std::bitset<max_thread_id + 1> ids_in_use;
 thread_local int this_thread_id = 0;
+thread_local const std::atomic<bool>* this_thread_stop = nullptr;
 
 int allocate_id() {
   std::lock_guard<std::mutex> lock(id_mutex);
@@ -60,15 +62,29 @@ bool Thread::start(std::string name, std::function<void(const std::atomic<bool>&
   int id = allocate_id();
   id_.store(id);
   auto done = done_;
-  thread_ = std::thread([this, id, done, body = std::move(body)]() {
-    this_thread_id = id;
-    body(stop_);
-    running_.store(false);
+  try {
+    thread_ = std::thread([this, id, done, body = std::move(body)]() {
+      this_thread_id = id;
+      this_thread_stop = &stop_;
+      body(stop_);
+      running_.store(false);
+      release_id(id);
+      done->store(true);
+    });
+  } catch (const std::system_error&) {
+    // No thread: nothing runs, so nothing is left to join.
     release_id(id);
-    done->store(true);
-  });
+    id_.store(0);
+    done_->store(true);
+    running_.store(false);
+    return false;
+  }
   return true;
 }
+
+const std::atomic<bool>* current_thread_stop_flag() { return this_thread_stop; }
+
+bool current_thread_stop_requested() { return this_thread_stop && this_thread_stop->load(); }
 
 bool Thread::join_for(int64_t ms) {
   if (!thread_.joinable()) return true;

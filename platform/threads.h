@@ -31,7 +31,8 @@ class Thread {
   Thread(const Thread&) = delete;
   Thread& operator=(const Thread&) = delete;
 
-  // Starts body(stop flag). Answers false when a thread already runs.
+  // Starts body(stop flag). Answers false when a thread already runs or
+  // the system cannot create one.
   bool start(std::string name, std::function<void(const std::atomic<bool>&)> body);
   void request_stop() { stop_.store(true); }
   bool stop_requested() const { return stop_.load(); }
@@ -52,6 +53,12 @@ class Thread {
   std::atomic<bool> running_{false};
   std::atomic<int> id_{0};
 };
+
+// The stop flag of the Thread the caller runs on (nullptr on a thread not
+// started through Thread), for work deep inside a thread's body.
+const std::atomic<bool>* current_thread_stop_flag();
+// Whether the Thread the caller runs on was asked to stop.
+bool current_thread_stop_requested();
 
 // RAM semaphore: set means busy/owned, clear means free.
 class RamSem {

@@ -168,14 +168,12 @@ int make_tree(int background) {
   TRACE_FUNC();
   went_to_background = false;
   if (background) {
-    int started = tree_make_thread();
-    if (started != -1) {
-      went_to_background = true;
-      return 0;
-    }
-    // This program has no background worker: the build runs here.
-    say_time_cleanup("No BACKGROUND tree build available: the TREE is built in the FOREGROUND!", 1500);
-  } else if (background_tree_make_flag) {
+    // Started or refused, nothing is built here.
+    tree_make_thread();
+    went_to_background = true;
+    return 0;
+  }
+  if (background_tree_make_flag) {
     Say_time_confirm_cleanup(rebuild_refused, 2, 2);
     return 0;
   }
@@ -225,11 +223,10 @@ int make_tree_background() {
   TRACE_FUNC();
   if (current_disk_only()) {
     say_time_cleanup("Can't Build a CURRENT DISK ONLY TREE in background!", 2000);
-    return 0;
+    return 1;
   }
   if (display_tree_roots_only) VXSleep(1000);
-  run_build(build_arguments(1));
-  return 0;
+  return run_build(build_arguments(1));
 }
 
 int mk_tree_proc(const std::vector<std::string>& values) {

@@ -28,6 +28,8 @@ int case_make_proc(int kind);
 // A build in the background (when it can run there) or in the foreground; 0.
 int make_tree(int background);
 int make_tree_foreground();
+// The build of the background worker into the old tree file: the build's
+// result (0, or -1 when the file could not be written), 1 when refused.
 int make_tree_background();
 // The argument vector of the next build.
 std::vector<std::string> build_arguments(int background);

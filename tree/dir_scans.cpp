@@ -18,6 +18,7 @@
 #include "core/screen.h"
 #include "platform/files.h"
 #include "platform/result_codes.h"
+#include "platform/threads.h"
 #include "state/trace.h"
 #include "tree/disk_stats.h"
 #include "tree/mktree.h"
@@ -199,6 +200,9 @@ class ScanPool {
 
 struct ScanContext {
   ScanPool* pool = nullptr;
+  // The stop flag of the worker thread that runs the scan (none on the main thread).
+  const std::atomic<bool>* stop = platform::current_thread_stop_flag();
+  bool stopped() const { return stop && stop->load(); }
   std::mutex errors_mutex;
   std::vector<std::pair<std::string, int>> errors;  // unreadable directories, reported by the caller's thread
   std::atomic<bool> out_of_memory{false};
@@ -229,12 +233,12 @@ void report_errors(ScanContext& ctx) {
 int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, int* done, int* total,
                   int count_progress, int quick, int depth) {
   if (depth > 0) TRACE_NAMED("find_dirs");
-  if (background_tree_make_flag) {
-    if (display_box_interior_mode(mode)) {
-      put_screen(0, num_rows - tree_panel_rows + 3, 8, build_progress_text.get().substr(0, 22),
-                   color_table[tree_box_hilite_field], color_table[tree_box_back_field]);
-    }
-    VXSleep(50);
+  if (ctx.stopped()) return 0;
+  // The background build goes at full speed: its threads leave the main
+  // thread its share of the processors, which keeps the keys answered.
+  if (background_tree_make_flag && display_box_interior_mode(mode)) {
+    put_screen(0, num_rows - tree_panel_rows + 3, 8, build_progress_text.get().substr(0, 22),
+               color_table[tree_box_hilite_field], color_table[tree_box_back_field]);
   }
   std::vector<platform::FileFindBuf> buf;
   buf.reserve(batch);
@@ -312,6 +316,7 @@ int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, in
       if (background_tree_make_flag) {
         std::string text = " TREE BUILDING:" + pct + "%[" + std::string(1, path.empty() ? ' ' : path[0]) + "]";
         build_progress_text.set(text.substr(0, 22));
+        mini_string.set(text.substr(0, 22));  // the INFO field follows the build
       } else if (mode_on(mb::tree_build_running) && (display_tree_roots_only == 0 || roots_first_level_flag)) {
         make_update_msg_proc(pct, path);
       }
@@ -386,11 +391,12 @@ int64_t find_dirs(BuildNode& node, const std::string& path, int* done, int* tota
       return 0;
     }
     ScanContext ctx;
-    // A full scan in the foreground reads directories side by side; the
-    // background build keeps to one directory at a time with its pauses.
+    // A full scan reads directories side by side; the background build
+    // with half the threads, so that the program stays quick meanwhile.
     int threads = int(std::min(8u, std::thread::hardware_concurrency())) - 1;
+    if (background_tree_make_flag) threads = (threads + 1) / 2;
     std::unique_ptr<ScanPool> pool;
-    if (!quick && !background_tree_make_flag && threads > 0) {
+    if (!quick && threads > 0) {
       pool = std::make_unique<ScanPool>(ctx, threads);
       ctx.pool = pool.get();
     }
@@ -473,13 +479,15 @@ int VXTreeGetDirs(int& count, const std::string& path, int mode_arg, int progres
 
 int VXLanSpaceCalc(const std::string& path, double& sum) {
   TRACE_FUNC();
-  if (mode_on(mb::tree_build_running) || !platform::scan_may_enter(path)) return 0;
+  // A foreground build, or the close-down asking the worker to stop, ends the walk.
+  auto stop = [] { return mode_on(mb::tree_build_running) || platform::current_thread_stop_requested(); };
+  if (stop() || !platform::scan_may_enter(path)) return 0;
   std::vector<platform::FileFindBuf> buf;
   platform::HDir h = platform::HDIR_CREATE;
   uint16_t n = batch;
   int rc = platform::DosFindFirst2(search_filespec(path), h, 0x37, buf, n, 1);
   while (rc == 0) {
-    if (mode_on(mb::tree_build_running)) break;
+    if (stop()) break;
     for (uint16_t i = 0; i < n; ++i) {
       const platform::FileFindBuf& r = buf[i];
       if (dotted(r)) continue;

@@ -79,7 +79,9 @@ void end_build(Build& b, bool built) {
     mode = static_cast<int16_t>(b.saved_mode);
   }
   if (built) {
-    mode_clear(mb::tree_modified);
+    // A background build writes the old tree file: the tree shown keeps
+    // its changes for its own writer.
+    if (!b.background) mode_clear(mb::tree_modified);
     display_tree_roots_only = 0;
     roots_first_level_flag = 0;
   }
@@ -259,8 +261,12 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
     b.draw_column(host);
   }
 
-  // 11. Drives.
+  // 11. Drives. A worker asked to stop (the close-down) writes nothing.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (platform::current_thread_stop_requested()) {
+      end_build(b, false);
+      return -1;
+    }
     if (!(map & (1u << (letter - 'A')))) continue;
     std::string dname = drive_name(letter);
     std::string root_path = dname + "\\";
@@ -332,6 +338,10 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
   b.grid = TreeBuildGrid();
 
   int result = 0;
+  if (platform::current_thread_stop_requested()) {
+    end_build(b, false);
+    return -1;
+  }
   if (have_output) {
     if (!out.write(text) || out.commit() != 0) {
       if (!b.background)

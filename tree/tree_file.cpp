@@ -271,40 +271,48 @@ int switch_trees_back() {
 
 // ---------------------------------------------------------------- writer
 
-void VXTreeOutputProc() {
-  TRACE_FUNC();
-  platform::DosSemSet(tree_output_sem);
-  struct SemClear {
-    ~SemClear() { platform::DosSemClear(tree_output_sem); }
-  } sem_clear;
+namespace {
+
+// The writer's work; its caller holds tree_output_sem.
+void write_tree_from_grid() {
   if (display_mode != display_tree) return;
 
-  // The text is taken under the lock so that editing can go on while it is
-  // written; "modified" is given back unless the file was written.
-  std::string text, path;
+  // The lines are copied under the lock, so that editing and drawing go on
+  // while they are formatted and written; "modified" is given back unless
+  // the file was written.
+  std::vector<TreeLine> lines;
+  std::string path;
+  int line_count = 0, width = 0;
   {
     TreeLock lock = lock_tree();
     TreeModel& m = tree_model();
     path = m.tree_file_path;
     mode_clear(mb::tree_modified);
-    bool compress = tree_compress_flag != 0;
-    std::string header, packed;
-    VxSetHeaderLine(header, m.tree_line_count, m.tree_line_width);
+    line_count = m.tree_line_count;
+    width = m.tree_line_width;
+    const int n = std::min(m.tree_line_count, static_cast<int>(m.lines.size()));
+    lines.reserve(static_cast<size_t>(std::max(n, 0)));
+    for (int l = 0; l < n; ++l) {
+      lines.push_back(m.lines[static_cast<size_t>(l)]);
+      if (l > 0 && !tree_stat) m.lay_size_texts(lines.back(), l);
+    }
+  }
+  const bool compress = tree_compress_flag != 0;
+  std::string text, header, packed;
+  VxSetHeaderLine(header, line_count, width);
+  if (compress) {
+    VXCompressBuffer(header, packed);
+    header.swap(packed);
+  }
+  text = header;
+  for (TreeLine& line : lines) {
+    std::string s = line.text() + "\n";
+    line = TreeLine();
     if (compress) {
-      VXCompressBuffer(header, packed);
-      header.swap(packed);
+      VXCompressBuffer(s, packed);
+      s.swap(packed);
     }
-    text = header;
-    for (int l = 0; l < m.tree_line_count && l < static_cast<int>(m.lines.size()); ++l) {
-      TreeLine line = m.lines[static_cast<size_t>(l)];
-      if (l > 0 && !tree_stat) m.lay_size_texts(line, l);
-      std::string s = line.text() + "\n";
-      if (compress) {
-        VXCompressBuffer(s, packed);
-        s.swap(packed);
-      }
-      text += s;
-    }
+    text += s;
   }
   TreeFileWriter out;
   if (!out.open(path)) {
@@ -316,6 +324,27 @@ void VXTreeOutputProc() {
     mode_set(mb::tree_modified);
     say_time_cleanup("Error writing file: " + path, 2000);
   }
+}
+
+struct OutputSemClear {
+  ~OutputSemClear() { platform::DosSemClear(tree_output_sem); }
+};
+
+}  // namespace
+
+void VXTreeOutputProc() {
+  TRACE_FUNC();
+  // An output worker still writing finishes first: one writer at a time.
+  platform::DosSemRequest(tree_output_sem, platform::SEM_INDEFINITE_WAIT);
+  OutputSemClear sem_clear;
+  write_tree_from_grid();
+}
+
+void tree_output_worker() {
+  TRACE_FUNC();
+  platform::DosSemSet(tree_output_sem);
+  OutputSemClear sem_clear;
+  write_tree_from_grid();
 }
 
 // ---------------------------------------------------------------- clean_up

@@ -59,9 +59,13 @@ class TreeFileWriter {
 int vxtree_display(const std::string& tree_file_name);
 // Keeps or releases the tree when the tree screen's window loop ends.
 void clean_up(int restore_mode, int release, int loop_result);
-// Writes the tree file from the grid (main thread or the output worker).
+// Writes the tree file from the grid, on the caller's thread; an output
+// worker still writing finishes first.
 void VXTreeOutputProc();
-// Set while VXTreeOutputProc writes.
+// The same as the output worker's body: its starter holds tree_output_sem
+// already (tree_output_thread); it is cleared at the end.
+void tree_output_worker();
+// Set while a tree file writer runs.
 extern platform::RamSem tree_output_sem;
 
 // Copies the tree file to the old tree file, and back (answering the result).

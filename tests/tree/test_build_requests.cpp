@@ -1,13 +1,16 @@
 // Tree build requests: the questions of each kind with scripted answers,
 // the argument vector each build gets, cancelling, the safety copy of the
 // old tree file, the mk_tree command and the start-up build.
+#include "core/input.h"
 #include "include/loop_results.h"
 #include "platform/paths.h"
 #include "tests/support/stand_ins.h"
+#include "tests/support/wait.h"
 #include "tests/tree/screen_fixture.h"
 #include "tree/build_requests.h"
 #include "tree/disk_stats.h"
 #include "tree/tree_builder.h"
+#include "tree/tree_workers.h"
 
 namespace {
 
@@ -130,11 +133,16 @@ TEST_F(BuildRequests, EscapeCancelsTheWholeRequest) {
   EXPECT_TRUE(seen.builds.empty());
 }
 
-TEST_F(BuildRequests, ABackgroundRequestBuildsHereWithoutAWorker) {
+TEST_F(BuildRequests, ABackgroundRequestGoesToTheWorker) {
   push_box_answer(1);
-  EXPECT_EQ(case_make_proc(build_full), LOOP_CLOSE_REFRESH);
+  EXPECT_EQ(case_make_proc(build_full), LOOP_CONTINUE);
+  // The worker's completion notice waits for a key.
+  ASSERT_TRUE(eventually([] {
+    if (mode_on(mb::thread_popup_active)) key_slot.store(13);
+    return !tree_make_sem.is_set();
+  }));
   ASSERT_EQ(seen.builds.size(), 1u);
-  EXPECT_EQ(seen.builds[0].back(), out);
+  EXPECT_EQ(seen.builds[0].back(), "T:\\FOLDRIXO.DAT");
   // A foreground request while a background build runs is refused.
   background_tree_make_flag = 1;
   clear_shown_messages();
@@ -147,7 +155,7 @@ TEST_F(BuildRequests, ABackgroundRequestBuildsHereWithoutAWorker) {
   EXPECT_EQ(make_tree_background(), 0);
   EXPECT_EQ(seen.builds.back(), (Args{"MKTREE", "T:\\FOLDRIXO.DAT"}));
   mktree_drive_option = "-c";
-  EXPECT_EQ(make_tree_background(), 0);
+  EXPECT_EQ(make_tree_background(), 1);
   EXPECT_EQ(seen.builds.size(), 2u);
   EXPECT_EQ(shown_messages().back(), "timed: Can't Build a CURRENT DISK ONLY TREE in background!");
 }

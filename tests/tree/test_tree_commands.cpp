@@ -6,7 +6,10 @@
 #include "include/command_numbers.h"
 #include "include/key_codes.h"
 #include "platform/file_system.h"
+#include "tests/support/wait.h"
 #include "tests/tree/tree_commands_fixture.h"
+#include "tree/disk_stats.h"
+#include "tree/tree_workers.h"
 
 namespace {
 
@@ -438,6 +441,7 @@ TEST_F(TreeCommands, RescanReadsOneLevelOrAllAsAnswered) {
     fs::remove_all(dir_ / "P/OLD");
     fs::create_directories(dir_ / "P/Q/R");
     fs::create_directories(dir_ / "P/S");
+    spit(dir_ / "P/Q/R/f", std::string(1536, 'f'));
     refresh_dirsizes_flag = 1;
     stand_ins::clear();
     push_box_answer(c.answer);
@@ -448,8 +452,12 @@ TEST_F(TreeCommands, RescanReadsOneLevelOrAllAsAnswered) {
     EXPECT_FALSE(mode_on(mb::tree_dirs_changing));
     if (c.answer != 27) {
       EXPECT_EQ(insert_depth_choice, c.answer == 1 ? 1 : 2);
-      EXPECT_EQ(stand_ins::count("tree_stats_thread"), 1) << c.answer;
+      // The size of the directory rescanned comes from its worker.
+      ASSERT_TRUE(eventually([] { return !tree_stats_sem.is_set(); }));
+      std::string size;
+      set_tree_size(1536, size, size_marker_char, 1);
       TreeLock lock = lock_tree();
+      EXPECT_EQ(tree_model().entry(0, 1).size(), size) << c.answer;
       EXPECT_EQ(tree_model().entry(0, 2).mark, c.q_mark) << c.answer;
       EXPECT_EQ(tree_model().entry(0, 1).mark, tree_cell::dash) << c.answer;
     }
