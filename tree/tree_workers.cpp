@@ -1,5 +1,6 @@
 #include "tree/tree_workers.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -95,6 +96,12 @@ bool create(Kind& k, void (*body)()) {
   platform::DosSemClear(k.sem);
   say_time_cleanup(message_format("Unable to start the %s Process!  Request ABORTED!", {k.name}), 2000);
   return false;
+}
+
+// A worker's pause, cut short when the close-down asks it to stop.
+void worker_pause(int64_t ms) {
+  for (int64_t left = ms; left > 0 && !platform::current_thread_stop_requested(); left -= 100)
+    VXSleep(std::min<int64_t>(left, 100));
 }
 
 bool walk_stopped() { return mode_on(mb::tree_build_running) || platform::current_thread_stop_requested(); }
@@ -215,7 +222,7 @@ void VXTreeMakeProc() {
 void VXTreeCheckLanThread() {
   TRACE_FUNC();
   platform::DosSemSet(check_lan_sem);
-  if (chime_flag) VXSleep(2000);
+  if (chime_flag) worker_pause(2000);
   struct Root {
     int disk;
     std::string path;
