@@ -138,6 +138,15 @@ void key_slot_discard_typed() {
   key_slot.store(-1);
 }
 
+bool break_confirmed() {
+  if (mode_on(mb::break_requested)) return true;
+  if (break_pending.load() == break_request_none) return false;
+  const int request = break_pending.exchange(break_request_none);
+  if (request == break_request_none) return false;
+  BreakHandler h = break_handler.load();
+  return h && h(request);
+}
+
 void set_break_handler(BreakHandler handler) {
   break_handler.store(handler);
   reads_after_break.store(0);

@@ -344,8 +344,9 @@ int message_popup(int top, int left, int bottom, int right, const std::string& t
 
   if (kind == MSG_PROGRESS && mode_on(mb::tree_build_running)) {
     const int column = left + (right - left + 1 - width_of(tree_build_percent)) / 2;
-    put_screen(0, bottom - 4, column, tree_build_percent, message_fore_color.load(), message_back_color.load());
-    tree_build_percent_row = static_cast<int16_t>(bottom - 4);
+    // The first of the two rows kept for it, below the last text line.
+    put_screen(0, bottom - 3, column, tree_build_percent, message_fore_color.load(), message_back_color.load());
+    tree_build_percent_row = static_cast<int16_t>(bottom - 3);
     tree_build_percent_column = static_cast<int16_t>(column + 35);
   }
 

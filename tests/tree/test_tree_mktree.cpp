@@ -3,7 +3,9 @@
 // the switches and a build that fails while writing.
 #include <cstdlib>
 
+#include "core/screen.h"
 #include "include/loop_results.h"
+#include "platform/terminal.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/disk_stats.h"
 #include "tree/mktree.h"
@@ -148,6 +150,16 @@ TEST_F(TreeBuild, FailedWriteLeavesTheOldTreeFile) {
   std::vector<std::string> m = shown_messages();
   EXPECT_EQ(m.back(), "confirm: Error writing file: : rc=112 filename: " + out_);
   EXPECT_FALSE(mode_on(mb::tree_build_running));
+}
+
+// The progress box of a foreground build is taken down at the end: what it
+// covered is on the screen again.
+TEST_F(TreeBuild, TheProgressBoxIsTakenDownWhenTheBuildEnds) {
+  for (int row = 0; row < 25; ++row) put_screen(0, row, 0, std::string(80, static_cast<char>('a' + row % 26)), 7, 0);
+  const std::string before = platform::screen_dump_text();
+  build({});
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+  EXPECT_EQ(platform::screen_dump_text(), before);
 }
 
 TEST_F(TreeBuild, OutputThatCannotBeCreated) {
