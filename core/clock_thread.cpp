@@ -8,6 +8,7 @@
 
 #include "core/interpreter.h"
 #include "core/mode_bits.h"
+#include "core/screen.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
 #include "platform/clock.h"
@@ -99,8 +100,10 @@ void write_clock_cells(const std::string& text, uint8_t attr, int row, int colum
 // Whether the clock line may be drawn over the screen shown now: on the
 // tree screen only above the statistics panel or while the panel is shown.
 bool clock_line_wanted() {
-  return display_mode.load() != display_tree || clock_row.load() < num_rows.load() - 5 ||
-         disk_stats_box_visible();
+  // Never over a message line of the framed screen.
+  const int row = clock_row.load();
+  if (mode_on(mb::screen_framed) && row >= 0 && row < 64 && (framed_message_rows.load() >> row & 1)) return false;
+  return display_mode.load() != display_tree || row < num_rows.load() - 5 || disk_stats_box_visible();
 }
 
 }  // namespace

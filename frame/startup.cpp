@@ -349,6 +349,9 @@ int foldrix_main(int argc, char** argv) {
 
   // 7-8: trace and row switches; the trace files.
   command_line_first_pass(arguments);
+  // The start-up screens carry the frame: their clock is on its bottom line,
+  // whatever the rows.
+  clock_row.store(static_cast<int16_t>(num_rows.load() - 1));
   if (trace_flag.load() || trace_thread_flag.load()) trace_main_entry();
 
   // 9-12: empty lists, the built-in hint and menu lines, host transfer defaults.
@@ -388,7 +391,7 @@ int foldrix_main(int argc, char** argv) {
       Say_time_confirm_cleanup(first + "\nMost likely because FOLXPRO.EXE was not found!  Please verify that" +
                                    "\nFOLXPRO.EXE was properly installed into the INSTALLATION Directory.",
                                3, 0);
-      put_screen(0, message_row.load(), message_column.load(), first, message_fore, message_back);
+      say_position(first, message_row.load(), message_column.load());
       wait_key_entry_exact_line(message_back, num_rows.load() - 3, 1);
     }
     if (result == 27) end_program(1);
