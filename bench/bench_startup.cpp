@@ -70,50 +70,58 @@ double one_start(const std::string& program, const fs::path& dir) {
   return seconds;
 }
 
+// The drives of one start: C: is the tree, T: holds the tree file (built
+// anew by this program's builder), the profile and the key script.
+// Answers T:'s directory, or an empty path when it could not be made ready.
+fs::path prepare(const SyntheticTree& tree, const std::string& name, const fs::path& build) {
+  const std::string tree_file = use_tree_drives(tree, name);
+  const fs::path dir = fs::temp_directory_path() / name;
+  if (mktree({"MKTREE", tree_file}) != 0) return {};
+  std::ofstream(dir / "FOLDRIX.DEF") << "startup : first_time_in_flag = NO , setup_directory = \"T:\\\\\" ;\nf3 : quit ;\n";
+  fs::remove(dir / "FOLDRIX.PRM");
+  const std::string compile = "cd '" + dir.string() + "' && '" + (build / "folxpro").string() +
+                              "' FOLDRIX.DEF FOLDRIX.PRO >/dev/null 2>&1";
+  if (std::system(compile.c_str()) != 0) return {};
+  std::ofstream(dir / "startup.keys") << "{dump}\x1bOR";
+  return dir;
+}
+
+// The best of five starts after one that warms the caches; negative when a
+// start did not show the tree screen.
+double best_start(const std::string& program, const fs::path& dir) {
+  double best = 1e9;
+  for (int run = 0; run < 6; ++run) {
+    const double s = one_start(program, dir);
+    if (s < 0) return -1;
+    if (run > 0) best = std::min(best, s);
+  }
+  return best;
+}
+
 }  // namespace
 
 int main() {
-  SyntheticTree tree = synthetic_tree(100000, 100000);
-  const std::string tree_file = use_tree_drives(tree, "foldrix-bench-startup");
-  const fs::path dir = fs::temp_directory_path() / "foldrix-bench-startup";
-  // The tree file is built anew by this program's builder: C: is the tree,
-  // T: holds the tree file and the profile.
-  if (mktree({"MKTREE", tree_file}) != 0) {
-    std::fprintf(stderr, "startup: the tree could not be built\n");
-    return 1;
-  }
   char self[4096] = {};
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   const fs::path build = n > 0 ? fs::path(self).parent_path().parent_path() : fs::path(".");
   const std::string program = (build / "foldrix").string();
-  {
-    std::ofstream def(dir / "FOLDRIX.DEF");
-    def << "startup : first_time_in_flag = NO , setup_directory = \"T:\\\\\" ;\nf3 : quit ;\n";
-  }
-  fs::remove(dir / "FOLDRIX.PRM");
-  const std::string compile = "cd '" + dir.string() + "' && '" + (build / "folxpro").string() +
-                              "' FOLDRIX.DEF FOLDRIX.PRO >/dev/null 2>&1";
-  if (std::system(compile.c_str()) != 0) {
-    std::fprintf(stderr, "startup: the profile could not be compiled\n");
-    return 1;
-  }
-  std::ofstream(dir / "startup.keys") << "{dump}\x1bOR";
 
-  double best = 1e9;
-  bool ok = true;
-  for (int run = 0; run < 6; ++run) {
-    const double s = one_start(program, dir);
-    if (s < 0) {
-      ok = false;
-      break;
-    }
-    if (run > 0) best = std::min(best, s);  // the first run warms the caches
-  }
-  if (!ok) {
+  // Beside it, for what the rest of the start costs: a drive with no
+  // directory at all.
+  SyntheticTree empty;
+  empty.root = (fs::temp_directory_path() / "foldrix-bench-startup-empty-drive").string();
+  fs::create_directories(empty.root);
+  const fs::path empty_dir = prepare(empty, "foldrix-bench-startup-empty", build);
+  const double without = empty_dir.empty() ? -1 : best_start(program, empty_dir);
+
+  SyntheticTree tree = synthetic_tree(100000, 100000);
+  const fs::path dir = prepare(tree, "foldrix-bench-startup", build);
+  const double best = dir.empty() ? -1 : best_start(program, dir);
+  if (best < 0 || without < 0) {
     std::fprintf(stderr, "startup: the program did not show the tree screen\n");
     return 1;
   }
-  std::printf("startup: ratio %.2f (ours %.3f s, target %.3f s) %d directories\n", best / target_seconds, best,
-              target_seconds, tree.dirs);
+  std::printf("startup: ratio %.2f (ours %.3f s, target %.3f s) %d directories; %.3f s with an empty drive\n",
+              best / target_seconds, best, target_seconds, tree.dirs, without);
   return 0;
 }
