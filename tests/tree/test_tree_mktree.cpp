@@ -3,6 +3,7 @@
 // the switches and a build that fails while writing.
 #include <cstdlib>
 
+#include "core/input.h"
 #include "core/screen.h"
 #include "include/loop_results.h"
 #include "platform/terminal.h"
@@ -160,6 +161,25 @@ TEST_F(TreeBuild, TheProgressBoxIsTakenDownWhenTheBuildEnds) {
   build({});
   EXPECT_FALSE(mode_on(mb::tree_build_running));
   EXPECT_EQ(platform::screen_dump_text(), before);
+}
+
+// A Break confirmed between two drives stops the build; the tree file it
+// would have replaced stays.
+bool confirm_break(int) {
+  mode_set(mb::break_requested);
+  return true;
+}
+
+TEST_F(TreeBuild, BreakBetweenDrivesStopsTheBuildAndKeepsTheOldFile) {
+  spit(out_file_, "the previous tree file\n");
+  set_break_handler(confirm_break);
+  break_pending = break_request_key;
+  EXPECT_EQ(mktree({"MKTREE", out_}), -1);
+  set_break_handler(nullptr);
+  EXPECT_EQ(break_pending.load(), break_request_none);
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+  mode_clear(mb::break_requested);
 }
 
 TEST_F(TreeBuild, OutputThatCannotBeCreated) {
