@@ -78,20 +78,31 @@ until tree_shown || [ -s "$work/rc" ]; do
 done
 quit_from_tree
 
-# The full installation, N to each question and Enter everywhere else.
-# Until the tree screen the frame's edges hold no text.
+# The full installation, N to each question and Enter at every other wait.
+# Until the tree screen the frame's edges hold no text. A key goes only to
+# a screen that waits for one, and the next only after the screen (the
+# clock aside) has changed.
 frame_kept() { ! pane | grep -Eq '^[[:alnum:]]|^.{79}[[:alnum:]]'; }
+still() { pane | sed 's/[0-9][0-9]:[0-9][0-9]:[0-9][0-9]//'; }
 start full
 wait_for 'shows "QUICK INSTALL"' || fail "the installation question never appeared"
 typed=0
 until tree_shown || [ -s "$work/rc" ]; do
   frame_kept || fail "a message line covers the frame's edge"
   [ $typed -lt 100 ] || fail "still no tree screen after $typed keys"
-  before=$(pane)
+  key=
   # A question waits in its box; an answered one stays on its line.
-  if pane | grep -q 'Y/N N █'; then tm send-keys -t fx n; else tm send-keys -t fx Enter; fi
-  typed=$((typed + 1))
-  wait_for '[ "$(pane)" != "$before" ] || [ -s "$work/rc" ]' || fail "the screen stopped changing"
+  if pane | grep -q 'Y/N N █'; then
+    key=n
+  elif pane | grep -Eq 'HIT ANY KEY|█ Enter '; then
+    key=Enter
+  fi
+  before=$(still)
+  if [ -n "$key" ]; then
+    tm send-keys -t fx "$key"
+    typed=$((typed + 1))
+  fi
+  wait_for '[ "$(still)" != "$before" ] || tree_shown || [ -s "$work/rc" ]' || fail "the screen stopped changing"
 done
 quit_from_tree
 echo "PASS"
