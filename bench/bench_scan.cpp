@@ -1,30 +1,18 @@
 // The full scan of a disk (the tree builder's scan: every directory read,
 // every file's size summed) against `du -s --apparent-size` and
 // `find -type d` on the same synthetic tree.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "bench/synthetic_tree.h"
+#include "bench/timing.h"
 #include "core/mode_bits.h"
 #include "frame/hooks.h"
 #include "platform/drives.h"
 #include "tree/dir_scans.h"
 
 namespace {
-
-double best_of(int runs, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
 
 // Runs a command and gives its standard output.
 std::string output_of(const std::string& cmd) {

@@ -27,6 +27,7 @@
 #include "organiser/task_list.h"
 #include "state/program_state.h"
 #include "state/trace.h"
+#include "tree/destination.h"
 #include "tree/dir_scans.h"
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
@@ -77,6 +78,7 @@ void install_hooks() {
 
   // tree
   clear_memory_item_hook = clear_memory_item;
+  free_showlines_hook = free_showlines;
   set_pc_structure_hook = set_pc_structure;
   check_path_hook = check_path;
   parse_name_hook = parse_name;

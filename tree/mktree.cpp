@@ -14,6 +14,8 @@
 #include "core/search_helpers.h"
 #include "include/window_types.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
+#include "platform/paths.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -26,11 +28,12 @@ platform::RamSem check_lan_sem;
 
 namespace {
 
-// The cells a node draws: its name (blanks in it drawn as the name blank)
-// and the size field after it.
-std::vector<TreeCell> node_cells(const BuildNode& node, int& name_part) {
+// The cells a node draws: its name as the grid draws names and the size
+// field after it; a root's drive name as it is.
+std::vector<TreeCell> node_cells(const BuildNode& node, int depth, int& name_part) {
   size_t n = std::min(node.name.size(), static_cast<size_t>(std::max(node.name_length, 0)));
-  std::vector<TreeCell> cells = cells_from_text(std::string_view(node.name).substr(0, n));
+  std::string_view name = std::string_view(node.name).substr(0, n);
+  std::vector<TreeCell> cells = depth < 0 ? cells_from_text(name) : name_cells(name);
   name_part = static_cast<int>(cells.size());
   for (size_t k = n; k < node.name.size(); ++k) cells.push_back(cell_from_size_char(node.name[k]));
   return cells;
@@ -157,13 +160,14 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
     }
   }
 
-  // 3. Output.
+  // 3. Output. What an earlier build that was killed left there goes.
   TreeFileWriter out;
   if (have_output && !out.open(b.output)) {
     if (!b.background) Say_time_confirm_cleanup("Can't open output file: " + b.output, 3, 2);
     end_build(b, false);
     return -1;
   }
+  if (have_output) platform::remove_abandoned_temporaries(platform::host_path(b.output));
 
   // 4. LAN drives.
   if (b.lan) {
@@ -372,7 +376,7 @@ int mktree(const std::vector<std::string>& args) {
 void print_dirs(TreeBuildGrid& grid, const BuildNode& node, int depth, int column, bool more) {
   TRACE_FUNC();
   int name_part = 0;
-  std::vector<TreeCell> cells = node_cells(node, name_part);
+  std::vector<TreeCell> cells = node_cells(node, depth, name_part);
   outline(grid, depth * 2, grid.build_next_line, column, more, cells, name_part, mark_cell(node.level_mark));
   ++grid.build_next_line;
   for (size_t k = 0; k < node.children.size(); ++k)

@@ -92,6 +92,35 @@ TEST_F(ScanTest, FullScanSumsEveryLevelInSiblingOrderWithoutHiddenOrLinks) {
   EXPECT_EQ(root.children[0].level_mark, '\xC4');
 }
 
+// Drive N: is gamma\deep of drive C:, as a bind mount of a directory of the
+// same file system would be: the same device and inode.
+class ScanWithADriveInside : public ScanTest {
+ protected:
+  std::string extra_drives() const override { return ";N=" + (c_ / "gamma" / "deep").string(); }
+  void SetUp() override {
+    ScanTest::SetUp();
+    platform::reload_drives();  // N:'s root exists now
+  }
+};
+
+TEST_F(ScanWithADriveInside, AnotherDrivesRootIsShownAndNotEntered) {
+  BuildNode root;
+  int64_t link_size = int64_t(fs::read_symlink(c_ / "gamma" / "loop").string().size());
+  // deep\seven (7 bytes) is N:'s and counts there only.
+  EXPECT_EQ(find_dirs(root, "C:\\", nullptr, nullptr, 0, 0), 10 + 20 + 5 + 3 + link_size);
+  ASSERT_EQ(root.children.size(), 3u);
+  const BuildNode& gamma = root.children[2];
+  ASSERT_EQ(gamma.children.size(), 1u);
+  EXPECT_EQ(name_of(gamma.children[0]), "deep");
+  EXPECT_TRUE(gamma.children[0].sealed);
+  EXPECT_EQ(size_of(gamma.children[0]), "\x10" "0.0B  ");
+  double sum = 0;
+  EXPECT_EQ(VXLanSpaceCalc("C:\\gamma", sum), 0);
+  EXPECT_EQ(sum, 5.0 + double(link_size));
+  BuildNode n;
+  EXPECT_EQ(find_dirs(n, "N:\\", nullptr, nullptr, 0, 0), 7);
+}
+
 TEST_F(ScanTest, QuickScanMarksChildrenThatHaveSubdirectories) {
   BuildNode root;
   int done = 0, total = 1;
