@@ -80,10 +80,12 @@ int VXSetTreePos(int row, int column, int move_flag) {
   const int disk = disk_at(column);
   if (disk < 0) return 1;
   if (move_flag) {
+    const int from_disk = cur_disk;
+    const int from_dir = cur_dir;
     tree_mouse_move_to_row(disk, row);
     // The cursor now names another directory than the current one: the
     // next command that needs the directory enters it first.
-    if (mode == tree_mode) tree_dir_change_pending = 1;
+    if (mode == tree_mode && (cur_disk != from_disk || cur_dir != from_dir)) tree_dir_change_pending = 1;
   } else {
     DisableMousePtr();
     jump_cur_disk = disk;

@@ -34,16 +34,27 @@ click() {
   tm send-keys -t fx -l $'\033'"[<$b;$(($2 + 1));$(($1 + 1))M"
   tm send-keys -t fx -l $'\033'"[<$b;$(($2 + 1));$(($1 + 1))m"
 }
+# Row N of the pane with its colour sequences: the cursor bar shows there.
+coloured_row() { tm capture-pane -p -e -t fx | sed -n "$(($1 + 1))p"; }
+# click_moves ROW COLUMN: a click on a tree line, and the bar comes to it.
+# (Clicks and keys come through two threads; a key sent at once may be
+# read before the click.)
+click_moves() {
+  local before
+  before=$(coloured_row "$1")
+  click "$1" "$2"
+  wait_for '[ "$(coloured_row '"$1"')" != "$before" ]' || fail "the click on row $1 did not move the bar there"
+}
 # f6_says TEXT: F6 shows the tree cursor's disk and line. The say boxes
 # stay on the screen, so every text waited for is a new one.
 f6_says() {
   tm send-keys -t fx F6
-  wait_for "shows '$1'" || fail "F6 did not show '$1'"
+  wait_for "shows '$1'" || fail "F6 did not show '$1' (beeps: $(cat "$work/beeps" 2>/dev/null | wc -l))"
 }
 
 click 1 45
 wait_for 'shows "WINDOW KEY"' || fail "a click at column 45 of the menu bar did not give WINDOW's key"
-click 5 2
+click_moves 5 2
 f6_says "AT 0 2"
 
 # Past column 223, on the menu row and on a tree row, then a wheel step over
@@ -54,8 +65,8 @@ tm send-keys -t fx -l $'\033[<64;46;2M'
 tm send-keys -t fx -l $'\033[<65;46;2M'
 tm send-keys -t fx F7
 wait_for 'shows "NEXT KEY"' || fail "the key after the clicks past column 223 was lost"
-# And a click still acts.
-click 4 2
+# And a click still acts (after the ones before it).
+click_moves 4 2
 f6_says "AT 0 1"
 [ ! -s "$work/beeps" ] || fail "a click meant nothing but beeped: $(cat "$work/beeps")"
 

@@ -65,6 +65,8 @@ TEST_F(TreeMouse, AClickMovesTheCursorToTheDirectoryUnderIt) {
   const int bar = attr_at(3, 0);  // the cursor starts on C:'s root
   const int plain = attr_at(5, 2);
   ASSERT_NE(bar, plain);
+  EXPECT_EQ(mouse(press1, 3, 1), -1);  // on the cursor's own directory
+  EXPECT_EQ(tree_dir_change_pending.load(), 0);
   EXPECT_EQ(mouse(press1, 5, 3), -1);
   EXPECT_EQ(cursor(), std::make_pair(0, 2));
   EXPECT_EQ(attr_at(5, 2), bar);
