@@ -25,7 +25,7 @@ int16_t edge_scroll_delay = 0;
 
 namespace {
 
-using namespace mouse_event;
+using namespace mouse_code;
 
 int no_tree_position(int, int, int) { return 1; }
 void no_column_step(int) {}
@@ -44,13 +44,6 @@ constexpr int info_last_column = 29;
 // acting records before the next disk-column step.
 constexpr int16_t drag_records_skipped = 10;
 constexpr int16_t edge_acts_skipped = 10;
-
-constexpr uint16_t press1 = mouse_flag | button1_press;
-constexpr uint16_t press2 = mouse_flag | button2_press;
-constexpr uint16_t release1 = mouse_flag | button1_release;
-constexpr uint16_t double1 = mouse_flag | button1_press | double_click;
-constexpr uint16_t double2 = mouse_flag | button2_press | double_click;
-constexpr uint16_t drag1 = mouse_flag | button1_drag;
 
 int beeped() {
   platform::refusal_beep();

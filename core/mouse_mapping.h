@@ -11,6 +11,16 @@
 
 struct WindowRecord;
 
+// The record codes the mapping tells apart (any other code means nothing).
+namespace mouse_code {
+inline constexpr uint16_t press1 = mouse_event::mouse_flag | mouse_event::button1_press;
+inline constexpr uint16_t press2 = mouse_event::mouse_flag | mouse_event::button2_press;
+inline constexpr uint16_t release1 = mouse_event::mouse_flag | mouse_event::button1_release;
+inline constexpr uint16_t double1 = press1 | mouse_event::double_click;
+inline constexpr uint16_t double2 = press2 | mouse_event::double_click;
+inline constexpr uint16_t drag1 = mouse_event::mouse_flag | mouse_event::button1_drag;
+}  // namespace mouse_code
+
 // act 1: the record was read by a key reader and may move cursors; 0: the
 // mouse thread only asks whether it means something. Answers a key code,
 // -1 (nothing to return) or -2 (nothing to return, after a beep).

@@ -28,15 +28,9 @@
 
 namespace fs = std::filesystem;
 using namespace mouse_event;
+using namespace mouse_code;
 
 namespace {
-
-constexpr uint16_t press1 = mouse_flag | button1_press;
-constexpr uint16_t press2 = mouse_flag | button2_press;
-constexpr uint16_t release1 = mouse_flag | button1_release;
-constexpr uint16_t double1 = mouse_flag | button1_press | double_click;
-constexpr uint16_t double2 = mouse_flag | button2_press | double_click;
-constexpr uint16_t drag1 = mouse_flag | button1_drag;
 
 // What the list hooks were asked, in order.
 std::vector<std::string>& list_calls() {

@@ -22,11 +22,7 @@
 namespace tree_test {
 namespace {
 
-using namespace mouse_event;
-constexpr uint16_t press1 = mouse_flag | button1_press;
-constexpr uint16_t press2 = mouse_flag | button2_press;
-constexpr uint16_t double1 = mouse_flag | button1_press | double_click;
-constexpr uint16_t drag1 = mouse_flag | button1_drag;
+using namespace mouse_code;
 
 class TreeMouse : public TreeScreenTest {
  protected:
