@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "core/field_editor.h"
-#include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
