@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/queue.h"
-#include "include/input_record.h"
 
 namespace stand_ins {
 
@@ -49,11 +48,7 @@ struct PopupCall {
 };
 std::vector<PopupCall> popup_calls();
 
-// What the stand-in mouse mapping answers for a record (nullptr: -1).
-using MouseMapping = int (*)(const InputRecord& record, int act);
-void set_mouse_mapping(MouseMapping mapping);
-
-// Forgets every call, answer and mapping, and the popup queue.
+// Forgets every call and answer, and the popup queue.
 void clear();
 // Puts the probe in (the support's main does it).
 void install();
