@@ -55,6 +55,8 @@ int key_program(int code) { return code >= 0 && code < key_table_size ? key_tabl
 std::atomic<bool> popup_key_scripted{false};
 
 std::atomic<BreakHandler> break_handler{nullptr};
+// Set while DosHoldSignal holds the Break.
+std::atomic<bool> signals_held{false};
 std::atomic<int> reads_after_break{0};
 
 // A pending request is handed to the handler; true when a Break is confirmed now or was before.
@@ -66,6 +68,8 @@ bool take_break_request() {
   }
   int request = break_pending.exchange(break_request_none);
   if (request == break_request_none) return false;
+  // A Break while the signals are held is dropped.
+  if (request == break_request_key && signals_held.load()) return false;
   BreakHandler h = break_handler.load();
   return h && h(request);
 }
@@ -143,8 +147,10 @@ void set_break_handler(BreakHandler handler) {
   reads_after_break.store(0);
 }
 
+void DosHoldSignal(int action) { signals_held.store(action != 0); }
+
 void kbd_deliver_key(int16_t code, bool scripted) {
-  if (code == key::break_key && break_handler.load()) {
+  if (code == key::break_key && break_handler.load() && !signals_held.load()) {
     break_pending.store(break_request_key);
     return;
   }
@@ -348,8 +354,8 @@ int command() {
       continue;
     }
     if (screen_blanked.load()) {
-      int key = mouse ? r.code : upcase_key(static_cast<int16_t>(r.code));
-      VXBlankerProcess(key, 1);
+      // As typed: a password may hold lower-case letters.
+      VXBlankerProcess(r.code, 1);
       result = -1;
       continue;
     }
@@ -387,13 +393,14 @@ int KbdIn() {
       code = VXDoMouse(r, 1);
       if (code < 0) continue;
     }
+    const int typed = code;
     if (code < 256) code = upcase_key(static_cast<int16_t>(code));
     if (alarm_beeping.load()) {
       alarm_beeping.store(0);
       continue;
     }
     if (screen_blanked.load()) {
-      VXBlankerProcess(code, 0);
+      VXBlankerProcess(typed, 0);
       continue;
     }
     idle_start_time.store(-1);

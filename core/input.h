@@ -53,6 +53,9 @@ extern std::atomic<int> break_pending;
 // key is an ordinary key.
 using BreakHandler = bool (*)(int request);
 void set_break_handler(BreakHandler handler);
+// Holds (1) or releases (0) the Break: while it is held the Break key is an
+// ordinary key and a SIGINT is dropped (the password-locked screen).
+void DosHoldSignal(int action);
 // Readers answered after a confirmed Break before break_request_keeps_reading is raised.
 inline constexpr int break_reads_allowed = 16;
 

@@ -20,6 +20,7 @@
 #include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "language/command_table.h"
+#include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
 #include "organiser/list_items.h"
@@ -32,6 +33,7 @@
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/tree_cursor.h"
+#include "tree/tree_file.h"
 #include "tree/tree_model.h"
 #include "tree/tree_workers.h"
 
@@ -71,6 +73,10 @@ void install_hooks() {
   vx_clear_messages_hook = vx_clear_messages;
   reset_remembered_popup_positions_hook = reset_remembered_popup_positions;
   suspend_tree_workers_hook = suspend_tree_workers;
+  tree_timer_thread_hook = tree_timer_thread;
+  // The blanker writes the changed tree itself until the tree file worker exists.
+  tree_output_thread_hook = VXTreeOutputProc;
+  display_alarm_chimes_proc_hook = display_alarm_chimes_proc;
 
   // organiser
   setup_filename_hook = setup_filename;
