@@ -204,7 +204,8 @@ int kbd_thread_turn() {
   platform::KbdCharIn(key, platform::IO_NOWAIT);
   // Delivered inside the poll, so that a change of pipe_mode made under
   // kbd_sem is seen whole.
-  if (key.available) kbd_deliver_key(upcase_key(key.code), key.scripted);
+  // The blanked screen takes keys as typed: a password may hold lower case.
+  if (key.available) kbd_deliver_key(screen_blanked.load() ? key.code : upcase_key(key.code), key.scripted);
   return key.available ? 1 : 0;
 }
 
@@ -346,8 +347,9 @@ int command() {
     }
     bool mouse = is_mouse_record(r);
     bool raw = mode_on(mb::raw_key_mode);
-    // A mouse record is never an index into key_table.
-    if (!mouse) result = raw ? r.code : key_program(r.code);
+    // A mouse record is never an index into key_table. A key typed on the
+    // blanked screen comes as typed; read as a key program it is upper-cased.
+    if (!mouse) result = raw ? r.code : key_program(upcase_key(static_cast<int16_t>(r.code)));
     if (alarm_beeping.load()) {
       alarm_beeping.store(0);
       result = -1;
