@@ -20,18 +20,7 @@ namespace {
 
 using box_test::text_at;
 
-// A clock that stands still at one moment; its sleeps are short real ones,
-// so that a clock thread cycles without time moving on.
-class StillClock : public platform::Clock {
- public:
-  explicit StillClock(std::time_t at) : at_(at) {}
-  int64_t monotonic_ms() override { return 0; }
-  std::time_t wall_time() override { return at_; }
-  void sleep_ms(int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
- private:
-  std::time_t at_;
-};
+using box_test::StillClock;
 
 std::tm fixed_tm() {
   std::tm t{};

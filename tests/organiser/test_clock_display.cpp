@@ -187,18 +187,6 @@ TEST_F(ClockDisplay, BigGlyphsAreDrawnBitByBitAndOnlyChangedDigitsAgain) {
   EXPECT_EQ(text_at(20, 0, 8), "untouched");
 }
 
-// A clock that stands at one moment; its sleeps are short real ones.
-class StillClock : public platform::Clock {
- public:
-  explicit StillClock(std::time_t at) : at_(at) {}
-  int64_t monotonic_ms() override { return 0; }
-  std::time_t wall_time() override { return at_; }
-  void sleep_ms(int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
- private:
-  std::time_t at_;
-};
-
 TEST_F(ClockDisplay, TheBlankedScreenWithItsBigClock) {
   std::tm t{};
   t.tm_year = 125;
@@ -208,7 +196,7 @@ TEST_F(ClockDisplay, TheBlankedScreenWithItsBigClock) {
   t.tm_min = 34;
   t.tm_sec = 56;
   t.tm_isdst = -1;
-  StillClock still(std::mktime(&t));
+  box_test::StillClock still(std::mktime(&t));
   platform::set_clock(&still);
   paint_tree_screen();
   set_password("letmein");
