@@ -61,8 +61,9 @@ void write_cells(const std::vector<platform::VioCell>& cells, int row, int colum
   if (!cells.empty()) platform::VioWrtCellStr(cells, row, column);
 }
 
-// The keys typed on the blanked screen; only the blanker's key reader
-// touches them. Wiped whenever the screen comes back.
+// The keys typed on the blanked screen, under unlock_mutex (any key reader
+// may hand one over). Wiped whenever the screen comes back.
+std::mutex unlock_mutex;
 std::string unlock_keys;
 
 // Blanking and unblanking never overlap: a key read while the blanker is
@@ -302,6 +303,7 @@ void VXBlankerThread() {
 
 int VXBlankerProcess(int key, int pointer_flag) {
   TRACE_FUNC();
+  std::lock_guard<std::mutex> lock(unlock_mutex);
   if (password_is_set()) {
     if (key == 0 || key == 256 || key == 13) {
       platform::refusal_beep();

@@ -222,6 +222,7 @@ class Blanker : public box_test::BoxTest {
     password.set("");
   }
   void TearDown() override {
+    password.set("");
     if (screen_blanked.load()) VXBlankerProcess('x', 0);
     command_table[cmd_keyboard_lock] = saved_lock_;
     BoxTest::TearDown();
