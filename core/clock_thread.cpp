@@ -2,12 +2,16 @@
 // and the handshake (clock_sem) that lets drawing code wait out a cycle.
 #include "core/clock_thread.h"
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "core/interpreter.h"
 #include "core/mode_bits.h"
+#include "core/screen.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
 #include "platform/clock.h"
@@ -44,7 +48,7 @@ std::atomic<int16_t> counter_on{0};
 std::atomic<int16_t> counter_shown{0};
 std::atomic<int16_t> counter_row{2};
 std::atomic<int16_t> counter_column{60};
-std::atomic<int32_t> counter_start{-1};
+std::atomic<int64_t> counter_start{-1};
 
 namespace {
 
@@ -76,6 +80,27 @@ thread_local bool on_clock_thread = false;
 
 std::mutex text_mutex;
 std::string latest_clock_text;
+std::string checked_second_text;
+
+// Set while a cycle of the clock thread draws or runs its checks, which is
+// all VXClearClock has to wait out; the thread's sleep between cycles draws
+// nothing and is not waited for.
+std::mutex cycle_mutex;
+std::condition_variable cycle_done;
+bool cycle_drawing = false;
+
+void drawing_begins() {
+  std::lock_guard<std::mutex> lock(cycle_mutex);
+  cycle_drawing = true;
+}
+
+void drawing_ends() {
+  {
+    std::lock_guard<std::mutex> lock(cycle_mutex);
+    cycle_drawing = false;
+  }
+  cycle_done.notify_all();
+}
 
 constexpr int64_t clear_wait_ms = 50;
 // The status texts of the tree panel are redrawn at most this often.
@@ -96,11 +121,31 @@ void write_clock_cells(const std::string& text, uint8_t attr, int row, int colum
   platform::VioWrtCellStr(platform::cells_from_text(text, attr), row, column);
 }
 
+// Seconds missed since the last checks are caught up to this many.
+constexpr int64_t catch_up_seconds = 60;
+
+void run_checks(int64_t previous, int64_t now) {
+  int64_t first = now;
+  if (previous >= 0 && now > previous) first = std::max(previous + 1, now - catch_up_seconds + 1);
+  for (int64_t s = first; s <= now; ++s) {
+    std::time_t t = static_cast<std::time_t>(s);
+    std::tm local{};
+    localtime_r(&t, &local);
+    set_checked_second(asctime_text(local).substr(11, 8));
+    check_alarm_proc_hook();
+    check_backup_proc_hook();
+    check_chime_proc_hook();
+    check_auto_proc_hook();
+  }
+}
+
 // Whether the clock line may be drawn over the screen shown now: on the
 // tree screen only above the statistics panel or while the panel is shown.
 bool clock_line_wanted() {
-  return display_mode.load() != display_tree || clock_row.load() < num_rows.load() - 5 ||
-         disk_stats_box_visible();
+  // Never over a message line of the framed screen.
+  const int row = clock_row.load();
+  if (mode_on(mb::screen_framed) && row >= 0 && row < 64 && (framed_message_rows.load() >> row & 1)) return false;
+  return display_mode.load() != display_tree || row < num_rows.load() - 5 || disk_stats_box_visible();
 }
 
 }  // namespace
@@ -132,13 +177,25 @@ std::string clock_text() {
   return latest_clock_text;
 }
 
+std::string checked_second() {
+  std::lock_guard<std::mutex> lock(text_mutex);
+  return checked_second_text;
+}
+
+void set_checked_second(const std::string& hh_mm_ss) {
+  std::lock_guard<std::mutex> lock(text_mutex);
+  checked_second_text = hh_mm_ss;
+}
+
 void VXClearClock() {
   TRACE_FUNC();
   // No cycle can be running when the thread is not in its loop, and the
   // clock thread never waits for itself.
   if (!clock_cycling.load() || on_clock_thread) return;
-  platform::DosSemSetWait(clock_sem, clear_wait_ms);
-  platform::DosSemSetWait(clock_sem, clear_wait_ms);
+  // A cycle that begins after this reads what the caller changed before
+  // (the mutex orders them); only one that already began is waited for.
+  std::unique_lock<std::mutex> lock(cycle_mutex);
+  cycle_done.wait_for(lock, std::chrono::milliseconds(2 * clear_wait_ms), [] { return !cycle_drawing; });
 }
 
 void set_vx_display(int flag, int, int row, int column, int seconds_switch, int fore, int back) {
@@ -160,6 +217,7 @@ void VXClockThread() {
   TRACE_FUNC();
   on_clock_thread = true;
   std::string previous_second;
+  int64_t previous_time = -1;
   int64_t panel_mark = now_seconds();
   clock_thread_run = 1;
   clock_cycling = true;
@@ -170,6 +228,7 @@ void VXClockThread() {
       editor_launch_code = 0;
     }
 
+    drawing_begins();
     const int64_t now = now_seconds();
     std::time_t t = static_cast<std::time_t>(now);
     std::tm local{};
@@ -218,13 +277,12 @@ void VXClockThread() {
     }
 
     if (!mode_on(mb::starting_up) && second != previous_second) {
-      check_alarm_proc_hook();
-      check_backup_proc_hook();
-      check_chime_proc_hook();
-      check_auto_proc_hook();
+      run_checks(previous_time, now);
       previous_second = second;
+      previous_time = now;
     }
 
+    drawing_ends();
     platform::DosSemClear(clock_sem);
     VXSleep(thread_sleep.load());
   }

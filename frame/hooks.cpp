@@ -7,6 +7,7 @@
 #include "core/interpreter.h"
 #include "core/launch.h"
 #include "core/message_boxes.h"
+#include "core/mouse_mapping.h"
 #include "core/prompts.h"
 #include "core/screen_modes.h"
 #include "core/timer_threads.h"
@@ -15,11 +16,13 @@
 #include "filelist/file_list.h"
 #include "filelist/item_paths.h"
 #include "filelist/list_rows.h"
+#include "filelist/list_window.h"
 #include "filelist/rename_delete.h"
 #include "filelist/view_box.h"
 #include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "language/command_table.h"
+#include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
 #include "organiser/list_items.h"
@@ -33,6 +36,7 @@
 #include "tree/drives.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
+#include "tree/tree_mouse.h"
 #include "tree/tree_workers.h"
 
 void install_hooks() {
@@ -71,7 +75,17 @@ void install_hooks() {
   vx_clear_messages_hook = vx_clear_messages;
   reset_remembered_popup_positions_hook = reset_remembered_popup_positions;
   suspend_tree_workers_hook = suspend_tree_workers;
+  // the mouse mapping: the tree cursor and the list windows
+  VXSetTreePos_hook = VXSetTreePos;
+  tree_mouse_column_step_hook = tree_mouse_column_step;
+  tree_mouse_move_to_row_hook = tree_mouse_move_to_row;
+  tree_mouse_expand_key_hook = tree_mouse_expand_key;
+  function_down_hook = function_down;
+  vx_find_move_proc_hook = vx_find_move_proc;
+  show_files_hook = show_files;
+  tree_timer_thread_hook = tree_timer_thread;
   tree_output_thread_hook = tree_output_thread;
+  display_alarm_chimes_proc_hook = display_alarm_chimes_proc;
 
   // organiser
   setup_filename_hook = setup_filename;

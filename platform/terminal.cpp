@@ -386,6 +386,8 @@ bool headless() {
 
 bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }
 
+bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) != 0; }
+
 void terminal_open() {
   Term& t = term();
   {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
 
 #include "core/clock_thread.h"
@@ -56,6 +57,8 @@ struct Build {
   int line_count = 0;  // the largest build_next_line
   int done = 0, total = 1;
   std::string last_drive = "C:\\";
+  // What the progress box covers, put back when the build ends.
+  std::unique_ptr<AreaBlock> box;
 
   bool full() const { return roots_only == 0; }
   void add_message(const std::string& s) {
@@ -73,6 +76,10 @@ struct Build {
 };
 
 void end_build(Build& b, bool built) {
+  if (b.box) {
+    VXRestoreScreenArea(b.box.get());
+    b.box.reset();
+  }
   if (!b.background) {
     mode_clear(mb::tree_build_running);
     if (built && b.full()) mode_clear(mb::message_box_buttons);
@@ -241,14 +248,13 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
 
   // 9. Notice.
   if (!b.background) {
+    // The box itself shows the line "Current Disk:[ ] Percent Complete:   0%"
+    // on a row of its own.
     if (b.full()) {
-      std::unique_ptr<AreaBlock> area;
-      message_popup(0, 0, 0, 0, b.message + "Current Disk:[ ] Percent Complete:   0%", 0, 0, 0, MSG_PROGRESS, 0, 0,
-                    area, 0);
+      message_popup(0, 0, 0, 0, b.message, 0, 0, 0, MSG_PROGRESS, 0, 0, b.box, 0);
     } else if (b.first_level) {
-      std::unique_ptr<AreaBlock> area;
       message_popup(0, 0, 0, 0, "Reading Roots and Root Directory structures Only!", 0, 0, 0, MSG_PROGRESS, 0, 0,
-                    area, 0);
+                    b.box, 0);
     }
   }
 
@@ -268,6 +274,12 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
       return -1;
     }
     if (!(map & (1u << (letter - 'A')))) continue;
+    // Between two drives a Break stops the build; the old tree file stays.
+    if (!b.background && break_confirmed()) {
+      out.abandon();
+      end_build(b, false);
+      return -1;
+    }
     std::string dname = drive_name(letter);
     std::string root_path = dname + "\\";
     if (b.roots_only == 0 && check_disk_exclusion(exclusions, dname, 0)) continue;
@@ -386,9 +398,12 @@ void make_update_msg_proc(const std::string& percent, const std::string& path) {
   if (mode_on(mb::tree_build_running)) {
     // The percent field of the build's progress box, and the current disk
     // 21 columns to its left.
-    int row = num_rows / 2 + middle_box_offset;
-    say_position(percent + "%", row, 60);
-    if (!path.empty()) say_position(path.substr(0, 1), row, 39);
+    const int row = tree_build_percent_row.load();
+    const int column = tree_build_percent_column.load();
+    if (row <= 0) return;
+    const int fore = message_fore_color.load(), back = message_back_color.load();
+    if (!percent.empty()) put_screen(0, row, column, percent + "%", fore, back);
+    if (!path.empty()) put_screen(0, row, column - 21, path.substr(0, 1), fore, back);
   } else if (!percent.empty()) {
     int column = (message_row > 2 || mode_on(mb::main_view_hidden)) ? message_column + 71 : 71;
     say_position(percent, message_row, column);

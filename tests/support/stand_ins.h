@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/queue.h"
-#include "include/input_record.h"
 
 namespace stand_ins {
 
@@ -19,8 +18,8 @@ inline const std::initializer_list<std::string> list_window = {
     "new_sort",       "tcase_find_proc"};
 inline const std::initializer_list<std::string> list_entries = {"clear_memory_item", "set_pc_structure"};
 inline const std::initializer_list<std::string> host_files = {"convert_mf_to_pc_name", "get_mf_file_proc"};
-inline const std::initializer_list<std::string> organiser = {"torvane", "play_notes_proc",
-                                                             "tree_auto_execute_thread", "tree_auto_backup_thread"};
+inline const std::initializer_list<std::string> organiser = {"torvane", "tree_auto_execute_thread",
+                                                             "tree_auto_backup_thread", "tree_timer_thread"};
 
 // The calls in order ("get_files_list 1 1 1 1 3 0"), of the given names
 // only when there are any.
@@ -49,11 +48,7 @@ struct PopupCall {
 };
 std::vector<PopupCall> popup_calls();
 
-// What the stand-in mouse mapping answers for a record (nullptr: -1).
-using MouseMapping = int (*)(const InputRecord& record, int act);
-void set_mouse_mapping(MouseMapping mapping);
-
-// Forgets every call, answer and mapping, and the popup queue.
+// Forgets every call and answer, and the popup queue.
 void clear();
 // Puts the probe in (the support's main does it).
 void install();

@@ -7,6 +7,7 @@
 #include "filelist/file_list.h"
 #include "platform/faulty_file_system.h"
 #include "platform/files.h"
+#include "platform/video.h"
 #include "tests/support/drive_test.h"
 #include "tree/dir_scans.h"
 #include "tree/tree_commands.h"
@@ -136,12 +137,22 @@ TEST_F(ScanTest, QuickScanMarksChildrenThatHaveSubdirectories) {
 
 TEST_F(ScanTest, ProgressCountsTheFirstLevelOfAForegroundBuild) {
   mode_set(mb::tree_build_running);
-  clear_shown_messages();
+  // The percent field of the build's progress box.
+  tree_build_percent_row = 10;
+  tree_build_percent_column = 50;
+  auto text_at = [](int row, int column, int count) {
+    std::vector<platform::VioCell> cells;
+    platform::VioReadCellStr(cells, count, row, column);
+    std::string t;
+    for (const platform::VioCell& c : cells) t += static_cast<char>(c.ch);
+    return t;
+  };
   BuildNode root;
   int done = 0, total = 3;
   find_dirs(root, "C:\\", &done, &total, 1, 0);
-  EXPECT_EQ(shown_messages(), (std::vector<std::string>{"say_position:  33%", "say_position: C", "say_position:  66%",
-                                                        "say_position: C", "say_position: 100%", "say_position: C"}));
+  EXPECT_EQ(text_at(10, 50, 4), "100%");
+  EXPECT_EQ(text_at(10, 29, 1), "C");
+  tree_build_percent_row = 0;
   mode_clear(mb::tree_build_running);
   background_tree_make_flag = 1;
   done = 0;

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <set>
 
+#include "core/input.h"
+#include "core/screen.h"
 #include "include/loop_results.h"
 #include "platform/file_ops.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/terminal.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/disk_stats.h"
 #include "tree/mktree.h"
@@ -158,6 +161,35 @@ TEST_F(TreeBuild, FailedWriteLeavesTheOldTreeFile) {
   std::vector<std::string> m = shown_messages();
   EXPECT_EQ(m.back(), "confirm: Error writing file: : rc=112 filename: " + out_);
   EXPECT_FALSE(mode_on(mb::tree_build_running));
+}
+
+// The progress box of a foreground build is taken down at the end: what it
+// covered is on the screen again.
+TEST_F(TreeBuild, TheProgressBoxIsTakenDownWhenTheBuildEnds) {
+  for (int row = 0; row < 25; ++row) put_screen(0, row, 0, std::string(80, static_cast<char>('a' + row % 26)), 7, 0);
+  const std::string before = platform::screen_dump_text();
+  build({});
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+  EXPECT_EQ(platform::screen_dump_text(), before);
+}
+
+// A Break confirmed between two drives stops the build; the tree file it
+// would have replaced stays.
+bool confirm_break(int) {
+  mode_set(mb::break_requested);
+  return true;
+}
+
+TEST_F(TreeBuild, BreakBetweenDrivesStopsTheBuildAndKeepsTheOldFile) {
+  spit(out_file_, "the previous tree file\n");
+  set_break_handler(confirm_break);
+  break_pending = break_request_key;
+  EXPECT_EQ(mktree({"MKTREE", out_}), -1);
+  set_break_handler(nullptr);
+  EXPECT_EQ(break_pending.load(), break_request_none);
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+  mode_clear(mb::break_requested);
 }
 
 // Writes that never end: a writer stopped half-way, as when it is killed.
