@@ -43,8 +43,6 @@ namespace {
 // Colour fields of color_table.
 constexpr int message_back_field = 23;
 constexpr int message_fore_field = 25;
-constexpr int tree_box_back_field = 47;
-constexpr int tree_box_hilite_field = 50;
 
 constexpr uint16_t batch = 300;
 constexpr int key_up = 328;
@@ -236,10 +234,8 @@ int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, in
   if (ctx.stopped()) return 0;
   // The background build goes at full speed: its threads leave the main
   // thread its share of the processors, which keeps the keys answered.
-  if (background_tree_make_flag && display_box_interior_mode(mode)) {
-    put_screen(0, num_rows - tree_panel_rows + 3, 8, build_progress_text.get().substr(0, 22),
-               color_table[tree_box_hilite_field], color_table[tree_box_back_field]);
-  }
+  // Its progress shows in the panel's INFO field, which holds it meanwhile.
+  if (background_tree_make_flag && display_box_interior_mode(mode)) refresh_mini_string();
   std::vector<platform::FileFindBuf> buf;
   buf.reserve(batch);
   node.child_count = 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A tree build in the background in a real 80x25 terminal (tmux): with the
-# LAN sizes being read at the start (a LAN drive E: of many directories,
-# walked with its pauses), F11 asks for a build, Y sends it to the
+# LAN sizes being read at the start (a LAN drive F: of many directories,
+# walked with its pauses; E:, a network drive outside the LAN list, tells
+# the builds that LAN drives exist), F11 asks for a build, Y sends it to the
 # background; the build waits for the LAN sizes while Down and Up still move
 # the cursor bar; then the completion notice comes up and a key answers it.
 # The new tree is in the old tree file; the tree file shown is untouched.
@@ -11,11 +12,12 @@ set -u
 tmux_session foldrix-tree-background
 coloured_row() { tm capture-pane -p -e -t fx | sed -n "$(($1 + 1))p"; }
 
-# E: holds 1500 directories: at 10 ms a directory its LAN size takes 15 s.
-mkdir -p "$work/c/FOLDRIX" "$work/c/ALPHA" "$work/c/BETA" "$work/d"
-(cd "$work" && mkdir -p e/N{0..14}/D{0..99})
+# F: holds 1500 directories: at 10 ms a directory its LAN size takes 15 s.
+mkdir -p "$work/c/FOLDRIX" "$work/c/ALPHA" "$work/c/BETA" "$work/d" "$work/e"
+(cd "$work" && mkdir -p f/N{0..14}/D{0..99})
+printf 'lan\n' > "$work/f/N0/FILE.TXT"
 cat > "$work/c/FOLDRIX.DEF" <<'EOP'
-startup : first_time_in_flag = NO , pulldown_mode1_flag = 1 , lan_check_flag = YES ;
+startup : first_time_in_flag = NO , pulldown_mode1_flag = 1 , lan_check_flag = YES , net_drives_list = "F:" ;
 f3 : quit ;
 down : move_down 1 ;
 up : move_down -1 ;
@@ -24,7 +26,7 @@ EOP
 (cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
 
 cat > "$work/run.sh" <<EOS
-TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d;E=$work/e:net" "$FOLDRIX_BIN"
+TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d;E=$work/e:net;F=$work/f:net" "$FOLDRIX_BIN"
 echo "\$?" > "$work/rc"
 exec sleep 60
 EOS

@@ -304,6 +304,8 @@ TEST_F(TreeWorkers, TheCloseDownStopsABuildBeforeItWrites) {
   EXPECT_FALSE(tree_make_sem.is_set());
   EXPECT_EQ(background_tree_make_flag.load(), 0);
   EXPECT_EQ(slurp(file("FOLDRIXO.DAT")), "the old tree\n");
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_TRUE(e.is_directory() || e.path().filename() == "FOLDRIXO.DAT") << e.path();
   for (const std::string& m : shown_messages()) EXPECT_EQ(m.rfind("notify:", 0), std::string::npos) << m;
 }
 
