@@ -15,6 +15,7 @@
 #include "filelist/file_list.h"
 #include "filelist/item_paths.h"
 #include "filelist/list_rows.h"
+#include "filelist/list_window.h"
 #include "filelist/rename_delete.h"
 #include "filelist/view_box.h"
 #include "frame/startup.h"
@@ -70,6 +71,9 @@ void install_hooks() {
   vx_clear_messages_hook = vx_clear_messages;
   reset_remembered_popup_positions_hook = reset_remembered_popup_positions;
   suspend_tree_workers_hook = suspend_tree_workers;
+
+  // file lists
+  window_selection_hook = window_selection;
 
   // organiser
   setup_filename_hook = setup_filename;

@@ -2,4 +2,5 @@
 #include "tree/destination.h"
 
 std::atomic<int16_t> destination_chosen{0};
+std::string destination_dir_path;
 void save_list_before() {}

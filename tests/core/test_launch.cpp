@@ -25,9 +25,11 @@
 #include "platform/beep.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "state/current_path.h"
 #include "state/list_state.h"
 #include "state/settings.h"
 #include "tests/platform/fake_programs.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/stand_ins.h"
 
 namespace {
@@ -89,6 +91,10 @@ class Launch : public ::testing::Test {
     stub_set_mouse(true);
     platform::DosSemClear(kbd_sem);
     rc.store(0);
+    // The list items live in the stub directory, the current directory.
+    drives_.drives("C=" + stubs.dir());
+    current_path.set("C:\\");
+    display_mode.store(display_pc_list);
   }
   void TearDown() override {
     platform::set_clock(nullptr);
@@ -101,7 +107,6 @@ class Launch : public ::testing::Test {
     e.name = name;
     e.ext = ext;
     e.fn = name;
-    e.location = stubs.dir();
     file_list.push_back(e);
     return static_cast<int>(file_list.size()) - 1;
   }
@@ -113,6 +118,7 @@ class Launch : public ::testing::Test {
 
   platform::VirtualClock clock;
   FakePrograms stubs;
+  Sandbox drives_;
 };
 
 TEST_F(Launch, AMissingProgramIsReportedWithoutAPause) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/timer_threads.h"
 #include "language/parm_file.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/sandbox.h"
 #include "tests/tree/tree_fixture.h"
 
 namespace {
@@ -39,6 +41,9 @@ class FrameTest : public Frame {
     set_break_handler(break_signal_handler);
     skip_dates_reminder = 1;
     list_round_counter = 0;
+    // The list turns read the directories of temporary drives.
+    drives_.use();
+    std::filesystem::create_directories(drives_.c / "WORK");
     current_path.set("C:\\");
     // The tree turns show a tree already in memory instead of loading one.
     tree_test::make_tree({{"C:\\", {{1, "WORK"}}}});
@@ -52,6 +57,8 @@ class FrameTest : public Frame {
     }
     Frame::TearDown();
   }
+
+  TempDrives drives_;
 };
 
 // ---- Break
