@@ -496,6 +496,7 @@ int load_host_list() {
     const std::string fn = host_field(line, 7, 9);
     const std::string ft = host_field(line, 16, 9);
     const std::string fm = host_field(line, 25, 9);
+    if (fn.empty()) continue;  // a line that names no file (a blank line)
     const std::string subject = fn + " " + ft + " " + fm;
     bool matched = false;
     for (const std::string& p : spec.patterns) {
@@ -574,6 +575,7 @@ FilespecParts parse_filespec(const std::string& text, bool host) {
       break;
     }
     token = token.substr(0, token.find_first_of("{["));
+    if (host) token = token.substr(0, token.find_last_not_of(' ') + 1);
     spec.patterns.push_back(token);
   }
   for (size_t k = 0; k < text.size(); ++k) {
@@ -728,7 +730,11 @@ double get_special_edit_file_size(const std::string& path) {
 
 int test_file_timestamp(const std::string& subject, const std::string& filter) {
   TRACE_FUNC();
-  if (mode_on(mb::host_mode)) return date_filter_answer(stamp_of_host_line(subject), filter);
+  if (mode_on(mb::host_mode)) {
+    // A line too short to hold its date has none to compare.
+    if (subject.size() < 71) return 1;
+    return date_filter_answer(stamp_of_host_line(subject), filter);
+  }
   std::vector<platform::FileFindBuf> buf;
   platform::HDir h = platform::HDIR_CREATE;
   uint16_t n = 1;
