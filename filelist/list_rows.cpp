@@ -301,18 +301,21 @@ void build_main_line(int n, ListRow& row, int width, int full, int view_type) {
         place(row, size_col.load() - 1, e.size_text);
       }
     }
-    // A gone item's date and time are gone with it: its field stays blank.
-    const std::string date = is_gone ? std::string(8, ' ')
-                                     : chars(e.month_text, 2) + "-" + chars(e.day_text, 2) + "-" + chars(e.year_text, 2);
-    const std::string time = is_gone ? std::string(8, ' ') : chars(e.time_text, 8);
-    std::string field;
-    if (full_screen_list(view_type) || full) {
-      field = date + "  " + time;
+    if (is_gone) {
+      // Its date and time are gone with it: the banner ends the row.
+      end = (host ? host_name_col.load() : pc_name_col.load()) + platform::display_width(gone_banner(host ? e.fn : e.name));
     } else {
-      field = window_date_shown.load() ? date : time;
+      const std::string date = chars(e.month_text, 2) + "-" + chars(e.day_text, 2) + "-" + chars(e.year_text, 2);
+      const std::string time = chars(e.time_text, 8);
+      std::string field;
+      if (full_screen_list(view_type) || full) {
+        field = date + "  " + time;
+      } else {
+        field = window_date_shown.load() ? date : time;
+      }
+      end = place(row, date_col.load(), field);
+      if (full_screen_list(view_type) && e.binary) place(row, binary_col.load(), "B");
     }
-    end = place(row, date_col.load(), field);
-    if (full_screen_list(view_type) && !is_gone && e.binary) place(row, binary_col.load(), "B");
   }
   const int cut = width + (window_date_shown.load() ? 3 : 0);
   row.resize(static_cast<size_t>(std::max(0, std::min(end, cut))));

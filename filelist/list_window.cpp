@@ -118,7 +118,7 @@ std::string list_window_title(const std::string& path, const WindowRecord* w) {
     title = message_format("  DIR: %s [%s]", {dir, spec(pc_filespec)});
   }
   title += "   ";
-  const int room = std::max(0, window_text_width(w) - 4);
+  const int room = std::max(0, w->text_width - 4);
   std::string trimmed = title;
   while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
   if (platform::display_width(title) >= room) {
