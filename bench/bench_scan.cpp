@@ -15,17 +15,6 @@
 
 namespace {
 
-double best_of(int runs, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (s < best) best = s;
-  }
-  return best;
-}
-
 // Runs a command and gives its standard output.
 std::string output_of(const std::string& cmd) {
   std::string out;

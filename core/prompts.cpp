@@ -282,7 +282,7 @@ int edit_pc_name(int row, int entry_index) {
     const size_t dot = text.find('.');
     e.name = text.substr(0, dot);
     e.ext = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    e.real_name = text;
+    e.real_name = dot != std::string::npos && e.ext.empty() ? text : std::string();
     return 0;
   }
 }

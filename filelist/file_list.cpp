@@ -71,11 +71,6 @@ void set_window_count(int count) {
   if (WindowRecord* w = window()) w->item_count = count;
 }
 
-bool multi_directory_list() {
-  return mode_on(mb::tag_list_mode) || mode_on(mb::dynamic_backup_list_mode) ||
-         mode_on(mb::permanent_backup_list_mode) || mode_on(mb::show_all_list_mode);
-}
-
 // Upper-case comparison of two ASCII texts.
 bool equal_ignoring_case(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -220,6 +215,23 @@ bool excluded(const FilespecParts& spec, const std::string& subject) {
   return false;
 }
 
+// Whether a queued name or host file matches a pattern and no exclusion,
+// and its file (or host list line) passes every date filter.
+bool listed(const FilespecParts& spec, const std::string& subject, const std::string& dated) {
+  bool matched = false;
+  for (const std::string& p : spec.patterns) {
+    if (find_name_pos(p, 0, 1, 1, &subject) >= 0) {
+      matched = true;
+      break;
+    }
+  }
+  if (!matched || excluded(spec, subject)) return false;
+  for (const std::string& f : spec.date_filters) {
+    if (test_file_timestamp(dated, f) != 0) return false;
+  }
+  return true;
+}
+
 std::string padded(const std::string& text, int width) { return platform::fit_to_width(text, width); }
 
 void load_message(const std::string& text, int interactive) {
@@ -344,7 +356,7 @@ int load_directory(int reset, int interactive, int walk_position) {
         add_total_bytes(e);
         if (collecting) {
           std::string full;
-          join_dir_path(full, where.location, e.real_name);
+          join_dir_path(full, where.location, entry_file_name(e));
           add_q_unique(show_all_queue, queue_limit, full);
           ++list_added_count;
           if (list_added_count % 10 == 0) show_all_stats();
@@ -422,19 +434,7 @@ int load_from_queue(int reset, int interactive) {
   bool full = false;
   for (QueueNode* node = q && *q ? (*q)->head : nullptr; node; node = node->next) {
     const std::string name = q_text(node);
-    bool matched = false;
-    for (const std::string& p : spec.patterns) {
-      if (find_name_pos(p, 0, 1, 1, &name) >= 0) {
-        matched = true;
-        break;
-      }
-    }
-    if (!matched || excluded(spec, name)) continue;
-    bool dated = true;
-    for (size_t f = 0; dated && f < spec.date_filters.size(); ++f) {
-      dated = test_file_timestamp(name, spec.date_filters[f]) == 0;
-    }
-    if (!dated) continue;
+    if (!listed(spec, name, name)) continue;
     if (static_cast<int32_t>(file_list.size()) >= file_list_limit) {
       full = true;
       continue;
@@ -498,19 +498,7 @@ int load_host_list() {
     const std::string fm = host_field(line, 25, 9);
     if (fn.empty()) continue;  // a line that names no file (a blank line)
     const std::string subject = fn + " " + ft + " " + fm;
-    bool matched = false;
-    for (const std::string& p : spec.patterns) {
-      if (find_name_pos(p, 0, 0, 1, &subject) >= 0) {
-        matched = true;
-        break;
-      }
-    }
-    if (!matched || excluded(spec, subject)) continue;
-    bool dated = true;
-    for (size_t f = 0; dated && f < spec.date_filters.size(); ++f) {
-      dated = test_file_timestamp(line, spec.date_filters[f]) == 0;
-    }
-    if (!dated || static_cast<int32_t>(file_list.size()) >= file_list_limit) continue;
+    if (!listed(spec, subject, line) || static_cast<int32_t>(file_list.size()) >= file_list_limit) continue;
     FileListEntry& e = file_list.emplace_back();
     e.fn = fn;
     e.name = fn;
@@ -552,6 +540,11 @@ std::string no_files_text() {
 }
 
 }  // namespace
+
+bool multi_directory_list() {
+  return mode_on(mb::tag_list_mode) || mode_on(mb::dynamic_backup_list_mode) ||
+         mode_on(mb::permanent_backup_list_mode) || mode_on(mb::show_all_list_mode);
+}
 
 FilespecParts parse_filespec(const std::string& text, bool host) {
   FilespecParts spec;
@@ -702,7 +695,9 @@ int set_pc_structure(const platform::FileFindBuf& record, int n) {
     clear_memory_item(n, 0);
     return -1;
   }
-  e.real_name = record.name;
+  // Only a name that ends in '.' is not given back by its two parts.
+  if (dot != std::string::npos && e.ext.empty()) e.real_name = record.name;
+  else e.real_name.clear();
   set_date_texts(e, record.write_date, record.write_time);
   char size[24];
   std::snprintf(size, sizeof size, "%8lld", static_cast<long long>(record.size));

@@ -12,6 +12,10 @@
 #include "platform/files.h"
 #include "state/list_state.h"
 
+// True while the list is one over many directories: the TAG, a BACKUP or
+// the SHOW ALL list.
+bool multi_directory_list();
+
 // The loader's working counters: the entries the list has room for, and
 // the entries a multi-directory load added (during a SHOW ALL collection
 // the files found so far; it keeps its value afterwards).

@@ -45,11 +45,6 @@ bool valid(int n) { return n >= 0 && n < static_cast<int>(file_list.size()); }
 
 bool todo_popup_shown() { return is_todo_popup_type(mode.load()); }
 
-bool multi_directory_list() {
-  return mode_on(mb::tag_list_mode) || mode_on(mb::dynamic_backup_list_mode) ||
-         mode_on(mb::permanent_backup_list_mode) || mode_on(mb::show_all_list_mode);
-}
-
 bool equal_ignoring_case(const std::string& a, const std::string& b) { return platform::upper(a) == platform::upper(b); }
 
 // The first characters of a name, as many as fit in n columns.
@@ -240,9 +235,9 @@ void set_MF_name(int n) {
     e.ft = first_of(e.ext, 8);
     e.binary = 0;
   }
-  if (e.fn.empty()) e.fn = "X";
-  if (e.ft.empty()) e.ft = "X";
-  e.fm = "A1";
+  if (e.fn.empty()) e.fn.assign(1, 'X');
+  if (e.ft.empty()) e.ft.assign(1, 'X');
+  e.fm.assign("A1", 2);
 }
 
 int set_type(const std::string& type, std::string& ext_out, int) {

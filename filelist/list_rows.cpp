@@ -14,6 +14,7 @@
 #include "core/pointer.h"
 #include "core/screen.h"
 #include "core/window.h"
+#include "filelist/file_list.h"
 #include "filelist/list_window.h"
 #include "include/window_types.h"
 #include "platform/cp437.h"
@@ -44,11 +45,6 @@ uint8_t colour(int fore, int back) { return static_cast<uint8_t>((fore & 0x0F) |
 bool valid(int n) { return n >= 0 && n < static_cast<int>(file_list.size()); }
 
 bool full_screen_list(int view_type) { return view_type == pc_mode || view_type == mf_mode; }
-
-bool multi_directory_list() {
-  return mode_on(mb::tag_list_mode) || mode_on(mb::dynamic_backup_list_mode) ||
-         mode_on(mb::permanent_backup_list_mode) || mode_on(mb::show_all_list_mode);
-}
 
 bool marked(const FileListEntry& e) { return e.mark == 1 || e.mark == 3; }
 

@@ -55,11 +55,6 @@ std::string list_window_trailer;
 
 bool full_screen(int view_type) { return view_type == pc_mode || view_type == mf_mode; }
 
-bool multi_directory_list() {
-  return mode_on(mb::tag_list_mode) || mode_on(mb::dynamic_backup_list_mode) ||
-         mode_on(mb::permanent_backup_list_mode) || mode_on(mb::show_all_list_mode);
-}
-
 int window_text_width(const WindowRecord* w) { return std::max(0, w->last_text_column - w->first_text_column + 1); }
 
 // The screen row of the window's first data row (row 3 on the full screen).

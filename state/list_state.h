@@ -32,11 +32,14 @@ struct FileListEntry {
   uint16_t write_date = 0;  // the whole stamp of the last write, packed (platform/files.h)
   uint16_t write_time = 0;
   std::string size_text{};  // bytes, right-aligned in at least 8 characters
-  std::string real_name{};  // the name as the file system has it; every file access uses it
+  // The name as the file system has it where name, '.' and extension do not
+  // give it back (a name that ends in '.'); empty otherwise.
+  std::string real_name{};
 };
 
-// The name a file access uses: the real name, or for an item made
-// without one (a host item) the name, '.' and the extension.
+// The name as the file system has it, which every file access uses: the
+// real name, or the name, '.' when the extension is not empty, and the
+// extension.
 std::string entry_file_name(const FileListEntry& e);
 
 // The current list; empty while no list is loaded.

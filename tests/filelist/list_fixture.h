@@ -40,6 +40,7 @@
 #include "tests/support/drive_test.h"
 #include "tests/support/files.h"
 #include "tests/support/stand_ins.h"
+#include "tests/tree/screen_fixture.h"
 #include "tree/drives.h"
 
 namespace list_test {
@@ -69,21 +70,9 @@ inline void make_file(const fs::path& p, size_t size, int year = 2024, int month
 
 inline std::vector<std::string> lines_of(const std::string& text) { return test_files::split_lines(text); }
 inline std::string screen_text() { return platform::screen_dump_text(); }
-inline std::string screen_row(int r) { return lines_of(screen_text()).at(static_cast<size_t>(r)); }
-// Columns c0 .. c0 + n - 1 of row r.
-inline std::string screen_at(int r, int c0, int n) {
-  std::vector<platform::VioCell> cells;
-  platform::VioReadCellStr(cells, n, r, c0);
-  std::string s;
-  for (const auto& c : cells)
-    if (c.ch != platform::WIDE_TAIL) s += platform::utf8_encode(c.ch);
-  return s;
-}
-inline int attr_at(int r, int c) {
-  std::vector<platform::VioCell> cells;
-  platform::VioReadCellStr(cells, 1, r, c);
-  return cells.empty() ? -1 : cells[0].attr;
-}
+using tree_test::attr_at;
+using tree_test::screen_at;
+using tree_test::screen_row;
 
 // Compares a screen with tests/golden/filelist/<name>; FOLDRIX_UPDATE_GOLDEN=1
 // writes the file instead.

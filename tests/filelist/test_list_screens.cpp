@@ -7,6 +7,7 @@
 #include "frame/startup.h"
 #include "include/key_codes.h"
 #include "tests/compiler/compile_helpers.h"
+#include "tests/core/test_message_boxes_helpers.h"
 #include "tests/filelist/list_fixture.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/tree_model.h"
@@ -114,26 +115,14 @@ TEST_F(ListScreen, EnterShowsTheListPgDnPagesAndRefreshReadsItAgain) {
   cur_dir = 0;
   v_off = 1;
   tree_panel_rows = 6;
-  std::vector<std::string> screens;
-  int waits = 0;
-  // Types the next key whenever the program waits for one; before the
-  // refresh a new file appears.
+  // A key whenever the program waits for one; before the refresh a new file appears.
   const std::vector<int> keys = {key::down, key::enter, key::page_down, 'R', key::f3};
-  std::thread typist([&] {
-    for (int k : keys) {
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-      while (!platform::input_pipe().reader_waiting_on_empty()) {
-        if (std::chrono::steady_clock::now() > deadline) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      screens.push_back(screen_text());
-      if (k == 'R') make_file(c_ / "WORK" / "file26b.txt", 3);
-      ++waits;
-      platform::input_pipe().write({static_cast<uint16_t>(k), 0, 0});
-    }
+  int waits = 0;
+  box_test::Typist typist(keys, [&] {
+    if (++waits == 4) make_file(c_ / "WORK" / "file26b.txt", 3);
   });
   EXPECT_EQ(vx_main_processing_proc(), LOOP_QUIT);
-  typist.join();
+  const std::vector<std::string> screens = typist.screens();
   {
     TreeLock lock = lock_tree();
     tree_model().tree_kept = false;
