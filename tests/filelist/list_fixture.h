@@ -158,6 +158,9 @@ class ListTest : public DriveTest {
          {&pc_filespec, &tag_filespec, &backup_filespec, &show_all_filespec, &grep_filespec, &entire_filespec})
       *spec = "*.*";
     host_filespec = "* * A1";
+    host_fname.set("*");
+    host_ftype.set("*");
+    host_fmode.set("A1");
     clear_shown_messages();
     stand_ins::clear();
     fs::create_directories(c_ / "WORK");

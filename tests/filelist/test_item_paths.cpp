@@ -233,6 +233,7 @@ TEST_F(ItemPaths, HostNamesFromTheExtensionTable) {
 }
 
 TEST_F(ItemPaths, TransferTexts) {
+  tree_test::make_tree({{"C:\\", {}}});
   file_list = {pc_entry("data.bin")};
   file_list[0].fn = "DATA";
   file_list[0].ft = "BIN";
