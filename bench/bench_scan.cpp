@@ -1,13 +1,12 @@
 // The full scan of a disk (the tree builder's scan: every directory read,
 // every file's size summed) against `du -s --apparent-size` and
 // `find -type d` on the same synthetic tree.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "bench/synthetic_tree.h"
+#include "bench/timing.h"
 #include "core/mode_bits.h"
 #include "frame/hooks.h"
 #include "platform/drives.h"

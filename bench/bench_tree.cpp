@@ -1,16 +1,15 @@
 // The tree builder (mktree) on a synthetic tree against
-// `du -s --apparent-size` on the same tree, and loading the tree file it
-// wrote: time and memory per directory.
+// `du -s --apparent-size` on the same tree, and loading the tree file of
+// 100,000 directories that it wrote: time and memory per directory.
 #include <malloc.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "bench/synthetic_tree.h"
+#include "bench/timing.h"
 #include "core/mode_bits.h"
 #include "include/loop_results.h"
 #include "include/window_types.h"
@@ -19,22 +18,6 @@
 #include "tree/mktree.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
-
-namespace {
-
-double seconds_of(const std::function<void()>& f) {
-  auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double best_of(int runs, const std::function<void()>& f) {
-  double best = 1e9;
-  for (int i = 0; i < runs; ++i) best = std::min(best, seconds_of(f));
-  return best;
-}
-
-}  // namespace
 
 int main() {
   SyntheticTree tree = synthetic_tree(20000, 200000);
@@ -53,11 +36,15 @@ int main() {
   double peer = best_of(3, du);
   std::printf("mktree: ratio %.2f (ours %.3f s, du %.3f s) target 0.60\n", ours / peer, ours, peer);
 
+  // Loading the tree file of 100,000 directories that a build wrote.
+  SyntheticTree big = synthetic_tree(100000, 0);
+  const std::string big_file = use_tree_drives(big, "foldrix-bench-tree-big");
+  rc |= mktree({"MKTREE", big_file});
   display_mode = display_tree;
   double load = 1e9;
   size_t bytes = 0;
   int dirs = 0;
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < 5; ++k) {
     {
       TreeLock lock = lock_tree();
       release_tree_records();
@@ -67,16 +54,16 @@ int main() {
     malloc_trim(0);
     size_t before = mallinfo2().uordblks;
     end_next_window_loop_with(LOOP_CLOSE);
-    load = std::min(load, seconds_of([&] { vxtree_display(tree_file); }));
+    load = std::min(load, seconds_of([&] { vxtree_display(big_file); }));
     bytes = mallinfo2().uordblks - before;
     TreeLock lock = lock_tree();
     dirs = 0;
     for (int d = 0; d < tree_model().tree_disk_count; ++d) dirs += tree_model().disk(d).entry_count() - 1;
   }
   double per_dir = dirs ? static_cast<double>(bytes) / dirs : 0;
-  std::printf("tree_load: ratio %.2f (ours %.3f s, target 0.100 s) %d directories, %.0f bytes per directory (target 300)\n",
-              load / 0.1, load, dirs, per_dir);
-  bool ok = rc == 0 && dirs == tree.dirs;
-  if (!ok) std::fprintf(stderr, "tree_load: %d directories loaded, %d generated, rc %d\n", dirs, tree.dirs, rc);
+  std::printf("tree_load: ratio %.2f (ours %.3f s, target 0.050 s) %d directories, %.0f bytes per directory (target 200)\n",
+              load / 0.05, load, dirs, per_dir);
+  bool ok = rc == 0 && dirs == big.dirs;
+  if (!ok) std::fprintf(stderr, "tree_load: %d directories loaded, %d generated, rc %d\n", dirs, big.dirs, rc);
   return ok ? 0 : 1;
 }

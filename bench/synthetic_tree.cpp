@@ -35,8 +35,7 @@ SyntheticTree synthetic_tree(int dirs, int files) {
   fs::path done = base / "complete";
   if (fs::exists(done)) {
     std::ifstream in(done);
-    in >> t.bytes;
-    if (t.bytes > 0) return t;
+    if (in >> t.bytes) return t;
   }
   std::fprintf(stderr, "generating %d directories and %d files in %s ...\n", dirs, files, t.root.c_str());
   fs::remove_all(base);

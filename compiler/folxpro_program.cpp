@@ -72,10 +72,16 @@ int folxpro_main(int argc, char** argv) {
     std::fputs(m.c_str(), stderr);
     std::fflush(stderr);
   };
-  hooks.pause = [](int ms) { platform::clock().sleep_ms(ms); };
+  // The pause lets a user read the message; output that goes to a file or
+  // to FOLDRIX, which shows it afterwards, is not held up by it.
+  if (platform::stderr_is_terminal()) hooks.pause = [](int ms) { platform::clock().sleep_ms(ms); };
   auto compiler = std::make_unique<ProfileCompiler>(in, std::move(hooks));
   const int status = compiler->compile_definitions();
   std::fclose(f);
+  if (status == compile_read_failed) {
+    show_compiler_message("Can't open " + def_name);
+    return -1;
+  }
   if (status != compile_done) return status;
 
   show_status(1, "  FOLXPRO is writing data.....Please wait!" + std::string(35, ' '));

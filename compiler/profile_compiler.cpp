@@ -11,6 +11,8 @@ namespace folxpro {
 
 int FileInput::get() { return std::getc(f_); }
 
+bool FileInput::failed() const { return std::ferror(f_) != 0; }
+
 int TextInput::get() {
   if (pos_ >= text_.size()) return -1;
   return static_cast<unsigned char>(text_[pos_++]);
@@ -37,6 +39,9 @@ bool ProfileCompiler::read_line() {
   bool line_feed = false;
   while (taken < max_line_length) {
     const int c = in_.get();
+    // A read error is no end of the profile: what is left of it would be
+    // lost without a word.
+    if (c < 0 && in_.failed()) throw Stop{compile_read_failed};
     if (c < 0) break;
     ++taken;
     if (c == '\n') {
@@ -462,7 +467,17 @@ ProfileCompiler::ExpressionResult ProfileCompiler::compile_expression(size_t slo
       break;
     case tk_open_paren: {
       pos_ = node;
-      if (compile_expression(slot, false) != expression_item) return expression_failed;
+      switch (compile_expression(slot, false)) {
+        case expression_item:
+          break;
+        case expression_end_of_list:
+          // Nothing inside: said like a missing `)`, so that the dropped
+          // definition is never silent.
+          error("\nExpected ')', line %d");
+          return expression_failed;
+        case expression_failed:
+          return expression_failed;
+      }
       if (next_token(t) != tk_close_paren) {
         error("\nExpected ')', line %d");
         push_back_token(t);

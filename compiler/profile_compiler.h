@@ -19,12 +19,15 @@ class ProfileInput {
  public:
   virtual ~ProfileInput() = default;
   virtual int get() = 0;  // the next byte 0..255, or -1 at the end
+  // Whether the -1 was a read error rather than the end.
+  virtual bool failed() const { return false; }
 };
 
 class FileInput : public ProfileInput {
  public:
   explicit FileInput(std::FILE* f) : f_(f) {}
   int get() override;
+  bool failed() const override;
 
  private:
   std::FILE* f_;
@@ -52,6 +55,7 @@ enum CompileStatus : int {
   compile_done = 0,             // also when definitions were rejected
   compile_symbol_overflow = 3,  // more than 200 user variables
   compile_code_full = 4,        // the code area cannot hold the profile
+  compile_read_failed = -1,     // the text profile could not be read to its end
 };
 
 struct Token {

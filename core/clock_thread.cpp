@@ -2,12 +2,15 @@
 // and the handshake (clock_sem) that lets drawing code wait out a cycle.
 #include "core/clock_thread.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <vector>
 
 #include "core/interpreter.h"
 #include "core/mode_bits.h"
+#include "core/screen.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
 #include "platform/clock.h"
@@ -77,6 +80,26 @@ thread_local bool on_clock_thread = false;
 std::mutex text_mutex;
 std::string latest_clock_text;
 
+// Set while a cycle of the clock thread draws or runs its checks, which is
+// all VXClearClock has to wait out; the thread's sleep between cycles draws
+// nothing and is not waited for.
+std::mutex cycle_mutex;
+std::condition_variable cycle_done;
+bool cycle_drawing = false;
+
+void drawing_begins() {
+  std::lock_guard<std::mutex> lock(cycle_mutex);
+  cycle_drawing = true;
+}
+
+void drawing_ends() {
+  {
+    std::lock_guard<std::mutex> lock(cycle_mutex);
+    cycle_drawing = false;
+  }
+  cycle_done.notify_all();
+}
+
 constexpr int64_t clear_wait_ms = 50;
 // The status texts of the tree panel are redrawn at most this often.
 constexpr int64_t panel_refresh_seconds = 1;
@@ -99,8 +122,10 @@ void write_clock_cells(const std::string& text, uint8_t attr, int row, int colum
 // Whether the clock line may be drawn over the screen shown now: on the
 // tree screen only above the statistics panel or while the panel is shown.
 bool clock_line_wanted() {
-  return display_mode.load() != display_tree || clock_row.load() < num_rows.load() - 5 ||
-         disk_stats_box_visible();
+  // Never over a message line of the framed screen.
+  const int row = clock_row.load();
+  if (mode_on(mb::screen_framed) && row >= 0 && row < 64 && (framed_message_rows.load() >> row & 1)) return false;
+  return display_mode.load() != display_tree || row < num_rows.load() - 5 || disk_stats_box_visible();
 }
 
 }  // namespace
@@ -137,8 +162,10 @@ void VXClearClock() {
   // No cycle can be running when the thread is not in its loop, and the
   // clock thread never waits for itself.
   if (!clock_cycling.load() || on_clock_thread) return;
-  platform::DosSemSetWait(clock_sem, clear_wait_ms);
-  platform::DosSemSetWait(clock_sem, clear_wait_ms);
+  // A cycle that begins after this reads what the caller changed before
+  // (the mutex orders them); only one that already began is waited for.
+  std::unique_lock<std::mutex> lock(cycle_mutex);
+  cycle_done.wait_for(lock, std::chrono::milliseconds(2 * clear_wait_ms), [] { return !cycle_drawing; });
 }
 
 void set_vx_display(int flag, int, int row, int column, int seconds_switch, int fore, int back) {
@@ -170,6 +197,7 @@ void VXClockThread() {
       editor_launch_code = 0;
     }
 
+    drawing_begins();
     const int64_t now = now_seconds();
     std::time_t t = static_cast<std::time_t>(now);
     std::tm local{};
@@ -225,6 +253,7 @@ void VXClockThread() {
       previous_second = second;
     }
 
+    drawing_ends();
     platform::DosSemClear(clock_sem);
     VXSleep(thread_sleep.load());
   }

@@ -10,6 +10,7 @@
 #include "state/key_table.h"
 #include "state/settings.h"
 #include "platform/beep.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/ports.h"
 #include "platform/result_codes.h"
@@ -138,6 +139,15 @@ void key_slot_discard_typed() {
   key_slot.store(-1);
 }
 
+bool break_confirmed() {
+  if (mode_on(mb::break_requested)) return true;
+  if (break_pending.load() == break_request_none) return false;
+  const int request = break_pending.exchange(break_request_none);
+  if (request == break_request_none) return false;
+  BreakHandler h = break_handler.load();
+  return h && h(request);
+}
+
 void set_break_handler(BreakHandler handler) {
   break_handler.store(handler);
   reads_after_break.store(0);
@@ -206,12 +216,18 @@ void VXKbdThread(const std::atomic<bool>& stop) {
   TRACE_FUNC();
   platform::KbdFlushBuffer();
   platform::DosSemClear(kbd_sem);
+  uint64_t readers_seen = 0;
   while (!stop.load()) {
     if (kbd_thread_enabled.load() == 1) {
       // After a key, or when kbd_sem could not be had, poll again at once.
       if (kbd_thread_turn() != 0) continue;
     }
-    VXSleep(thread_sleep.load());
+    // A reader that begins to wait before the next poll is served at once:
+    // a key typed ahead (or the script's next) needs no extra turn.
+    if (platform::clock_is_real())
+      input_pipe().wait_reader_start(thread_sleep.load(), readers_seen);
+    else
+      VXSleep(thread_sleep.load());
   }
 }
 

@@ -46,6 +46,7 @@ enum BreakRequest : int {
   break_request_key = 1,         // Break (key code 3, or SIGINT)
   break_request_script_end = 2,   // the headless script is used up
   break_request_keeps_reading = 3,  // a reader is still asked for keys long after a confirmed Break
+  break_request_terminal_lost = 4,  // the terminal is gone (end of input, an I/O error, a hang-up)
 };
 extern std::atomic<int> break_pending;
 // Answers true when the request ended in a confirmed Break (break_requested
@@ -53,6 +54,11 @@ extern std::atomic<int> break_pending;
 // key is an ordinary key.
 using BreakHandler = bool (*)(int request);
 void set_break_handler(BreakHandler handler);
+// For work that reads no key for a long time (a running key program, the
+// steps of a long command): hands a pending request to the handler on this
+// thread, as the next key read would. True when a Break is confirmed, now or
+// before; the work then stops.
+bool break_confirmed();
 // Readers answered after a confirmed Break before break_request_keeps_reading is raised.
 inline constexpr int break_reads_allowed = 16;
 

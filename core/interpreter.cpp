@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
@@ -193,6 +194,8 @@ int do_it(int offset, int window_type, int run_flag) {
   // A list longer than the code has nodes leads back into itself.
   int at = offset;
   for (size_t steps = 0; steps < program.code.size() && !run_aborted; ++steps) {
+    // A program that never reads a key can still be broken off.
+    if (break_confirmed()) return LOOP_QUIT;
     pro::StatementNode s;
     if (!pro::read_statement(program, static_cast<uint16_t>(at), s) || s.kind == pro::stmt_end) break;
     if (filter_admits(s.filter, mode.load()) && (!(s.filter & filter_confirm) || confirmed(s))) {
@@ -219,6 +222,7 @@ int do_cmd(int item, int window_type, int run_flag, StatementRef statement) {
       return do_it(eval(s.first) != 0 ? s.number : s.else_list, window_type, run_flag);
     case pro::stmt_while:
       while (!run_aborted && eval(s.first) != 0) {
+        if (break_confirmed()) return LOOP_QUIT;
         const int result = do_it(s.number, window_type, run_flag);
         if (result != 0 && is_loop_exit_result(result)) return result;
       }

@@ -77,17 +77,23 @@ struct ChildFrame {
   int pause_code = 0;
 };
 
+// The keyboard held while run() runs.
+int run_held(const std::function<int()>& run) {
+  hold_keyboard();
+  int result = run();
+  hide_cursor();
+  platform::DosSemClear(kbd_sem);
+  return result;
+}
+
 // The child run of execute and edit_system: mouse off, screen prepared,
 // keyboard held while run() runs, then check_error and everything back.
 int run_in_frame(const ChildFrame& frame, const std::function<int()>& run) {
   int16_t saved_mode = mode.load();
   bool mouse_was_on = VXDisableMouse() == 0;
   check_proc(1, frame.default_colors, 1, frame.proc_name, frame.stop_clock);
-  hold_keyboard();
-  int result = run();
+  int result = run_held(run);
   rc.store(static_cast<int16_t>(result));
-  hide_cursor();
-  platform::DosSemClear(kbd_sem);
   check_error(result, frame.label, frame.report_name, 1, frame.pause_code, 1, 1, 1, 1);
   if (mouse_was_on) VXEnableMouse();
   mode.store(saved_mode);
@@ -182,6 +188,16 @@ int execute(const std::string& line, int pause_code, int default_colors_flag, in
   return run_in_frame(frame, [&] {
     return direct_flag ? platform::run_program({line}, with_terminal()) : platform::run_shell(line, with_terminal());
   });
+}
+
+int run_on_screen(const std::vector<std::string>& argv, const std::string& label, const std::string& report_name,
+                  int& answer) {
+  TRACE_FUNC();
+  bool mouse_was_on = VXDisableMouse() == 0;
+  int result = run_held([&] { return platform::run_program(argv, with_terminal()); });
+  answer = check_error(result, label, report_name, 0, PAUSE_NONE, 0, 0, 0, 1);
+  if (mouse_was_on) VXEnableMouse();
+  return result;
 }
 
 int execute_program(const std::string& line, int pause_code, int default_colors_flag) {

@@ -34,6 +34,14 @@ int special_system(const std::string& line);
 // the whole line names (found along PATH, no arguments); direct 0 runs the
 // line through the shell. The result also goes to rc.
 int execute(const std::string& line, int pause_code, int default_colors_flag, int direct_flag);
+// Runs argv (found along PATH, never through the shell) on the screen as
+// the caller prepared it: the terminal lent and the keyboard and mouse held
+// while it runs, then taken back; nothing else is saved or restored. A
+// missing program is reported as label's program report_name, and answer
+// gets the report's answer (else 0). Answers the exit status, -1 when it
+// could not start.
+int run_on_screen(const std::vector<std::string>& argv, const std::string& label, const std::string& report_name,
+                  int& answer);
 // Runs the program a line names, the line split at blanks into an
 // argument vector (never through the shell), with full child handling.
 // The result also goes to rc.

@@ -153,11 +153,11 @@ std::string with_yes_no(const std::string& text) {
 
 // The question and its answer letter on the message line.
 void write_question_line(int row, const std::string& question, int answer, bool blank_first) {
-  const int column = message_column.load();
+  int column = message_column.load();
+  std::string line = question + (answer == 1 ? "Y" : answer == 0 ? "N" : " ");
+  framed_message_line(row, column, line);
   if (blank_first) put_screen(0, row, column, blanks(79 - column), question_color(), message_back);
-  put_screen(0, row, column, question, question_color(), message_back);
-  const std::string letter = answer == 1 ? "Y" : answer == 0 ? "N" : " ";
-  put_screen(0, row, column + width_of(question), letter, question_color(), message_back);
+  put_screen(0, row, column, line, question_color(), message_back);
 }
 
 // The centred one-row boxes: rows and columns for a text of length columns.
@@ -344,8 +344,9 @@ int message_popup(int top, int left, int bottom, int right, const std::string& t
 
   if (kind == MSG_PROGRESS && mode_on(mb::tree_build_running)) {
     const int column = left + (right - left + 1 - width_of(tree_build_percent)) / 2;
-    put_screen(0, bottom - 4, column, tree_build_percent, message_fore_color.load(), message_back_color.load());
-    tree_build_percent_row = static_cast<int16_t>(bottom - 4);
+    // The first of the two rows kept for it, below the last text line.
+    put_screen(0, bottom - 3, column, tree_build_percent, message_fore_color.load(), message_back_color.load());
+    tree_build_percent_row = static_cast<int16_t>(bottom - 3);
     tree_build_percent_column = static_cast<int16_t>(column + 35);
   }
 
@@ -417,7 +418,12 @@ void say(const std::string& text) {
   Shown shown("say", text);
   const bool line = has_message_line();
   const bool hidden = main_view_hidden();
-  if (line || hidden) say_position(text, message_row.load(), message_column.load());
+  if (line || hidden) {
+    // On the framed screen the line is written whole: nothing of an earlier
+    // one stays beside it.
+    if (mode_on(mb::screen_framed)) say_position(blanks(79), message_row.load(), 0);
+    say_position(text, message_row.load(), message_column.load());
+  }
   if (!line || hidden) say_box_impl(text);
 }
 
@@ -426,7 +432,9 @@ void say_position(const std::string& text, int row, int column) {
   Shown shown("say_position", text);
   int fore = 0, back = 0;
   say_position_colors(row, fore, back);
-  put_screen(0, row, column, text, fore, back);
+  std::string line = text;
+  framed_message_line(row, column, line);
+  put_screen(0, row, column, line, fore, back);
 }
 
 void say_box(const std::string& text) {
@@ -709,12 +717,11 @@ int ask(int row, const std::string& text, int escape_allowed) {
   }
   mode_set(mb::ask_popup_up);
   const std::string question = with_yes_no(text);
-  if (!mode_on(mb::message_box_up)) {
-    const int column = message_column.load();
-    put_screen(0, row, column, blanks(79 - column), question_color(), message_back);
-  }
-  const int answer = ask_processing(row, message_column.load(), question_color(), message_back, question,
-                                    escape_allowed);
+  int column = message_column.load();
+  std::string shown_question = question;
+  framed_message_line(row, column, shown_question);
+  if (!mode_on(mb::message_box_up)) put_screen(0, row, column, blanks(79 - column), question_color(), message_back);
+  const int answer = ask_processing(row, column, question_color(), message_back, question, escape_allowed);
   write_question_line(row, question, answer, false);
   mode_clear(mb::ask_popup_up);
   rc = static_cast<int16_t>(answer);

@@ -1,11 +1,9 @@
 #pragma once
-// The progress of a file function over many items: the confirmation asked
-// before each item.
-#include <cstdint>
+// The progress of a file function: the confirmation asked before each item.
 #include <string>
 
-// Asks whether the function goes on with this item (ask non-zero asks):
-// 0 go on, 1 skip the item, 27 stop the run. With show set the progress
-// line of the item is written when it goes on.
-int confirm_proc(int command, int item, int show, int32_t ask, const std::string& name,
+// Asks whether item (named item_name, going to destination) is to be done by
+// file function function_number when ask is non-zero, and with show_flag
+// writes the progress line for it. Answers 0 go on, 1 skip the item, 27 stop.
+int confirm_proc(int function_number, int item, int show_flag, int ask, const std::string& item_name,
                  const std::string& destination);

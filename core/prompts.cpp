@@ -195,8 +195,12 @@ int get_destination_req(const std::string& message, std::string& buffer, Queue& 
   }
   if (!allow_empty && status == 27) buffer = first;
   if (echo) {
-    say_position(message, message_row.load(), message_column.load());
-    say_position(buffer, message_row.load(), message_column.load() + message_width);
+    // On the framed screen the echo is written on a clean line.
+    if (mode_on(mb::screen_framed)) say_position(std::string(79, ' '), message_row.load(), 0);
+    // The answer follows the prompt where the frame put it.
+    const int column = mode_on(mb::screen_framed) ? std::max<int>(message_column.load(), 1) : message_column.load();
+    say_position(message, message_row.load(), column);
+    say_position(buffer, message_row.load(), column + message_width);
   }
   return status;
 }

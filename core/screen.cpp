@@ -18,6 +18,7 @@
 std::atomic<uint8_t> current_attribute{0x07};
 std::atomic<uint8_t> start_attribute{0x07};
 std::atomic<int16_t> trailer_line_count{0};
+std::atomic<uint64_t> framed_message_rows{0};
 
 namespace {
 
@@ -78,6 +79,7 @@ void clear_screen(int flag) {
   TRACE_FUNC();
   DisableMousePtr();
   platform::VioWrtNCell(fill_cell(), num_rows.load() * screen_columns.load(), 0, 0);
+  framed_message_rows.store(0);
   hide_cursor();
   if (flag && mode_on(mb::screen_framed)) {
     mode_clear(mb::screen_framed);
@@ -247,6 +249,13 @@ void vx_build_border_proc() {
   const std::string title = std::string(" FOLDRIX ") + "Ver: 1.00" + " ";
   put_screen(0, 0, (79 - platform::display_width(title)) / 2 + 1, title, FRAME_FORE, FRAME_BACK);
   mode.store(saved_mode);
+}
+
+void framed_message_line(int row, int& column, std::string& text) {
+  if (!mode_on(mb::screen_framed)) return;
+  if (column < 1) column = 1;
+  text = platform::cut_to_width(text, std::max(79 - column, 0));
+  if (row >= 0 && row < 64) framed_message_rows.fetch_or(uint64_t{1} << row);
 }
 
 void reset_screen_color_default(int flag) {

@@ -71,6 +71,14 @@ void window_border(int top, int left, int bottom, int right, int fore, int back,
                    int top_right, int bottom_left, int bottom_right, int clear_flag);
 void vx_build_border_proc();
 
+// The rows of the framed screen that hold a message line (bit r for row r):
+// the clock is not drawn over them. Clearing the screen forgets them.
+extern std::atomic<uint64_t> framed_message_rows;
+// Where a message line goes while the screen carries the frame: columns 0
+// and 79 stay free (column at least 1, the text cut before column 79), and
+// the row is kept from the clock. Without the frame nothing changes.
+void framed_message_line(int row, int& column, std::string& text);
+
 void reset_screen_color_default(int flag);
 void reset_screen_color(int clear_flag, int window_type);
 

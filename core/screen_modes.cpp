@@ -90,7 +90,12 @@ int reset_mode(int rows) {
     platform::VioSetState(intensity);
     move_clock_row(tree_clock_row, rows - old_rows);
     move_clock_row(list_clock_row, rows - old_rows);
-    clock_row = display_mode.load() == display_tree ? tree_clock_row.load() : list_clock_row.load();
+    if (mode_on(mb::starting_up)) {
+      // The start-up screens carry the frame, with the clock in its bottom line.
+      clock_row = static_cast<int16_t>(num_rows.load() - 1);
+    } else {
+      clock_row = display_mode.load() == display_tree ? tree_clock_row.load() : list_clock_row.load();
+    }
   }
 
   clock_display = saved_clock;

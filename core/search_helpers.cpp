@@ -43,7 +43,7 @@ void bsort(void* base, unsigned n, size_t size, int (*compare)(const void*, cons
   }
 }
 
-int searchpath(const std::string& file, const std::string& variable, std::string& result) {
+int searchpath(const std::string& file, const std::string& variable, std::string& result, bool any_case) {
   TRACE_FUNC();
   const char* value = std::getenv(platform::upper(variable).c_str());
   if (!value) value = std::getenv(variable.c_str());
@@ -58,9 +58,13 @@ int searchpath(const std::string& file, const std::string& variable, std::string
     pos = end + 1;
   }
   for (const auto& d : dirs) {
-    std::string candidate = d;
-    if (candidate.empty() || candidate.back() != '/') candidate += '/';
-    candidate += file;
+    std::string dir = d;
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    std::string candidate = dir + file;
+    if (any_case && !is_file(candidate) && file.find('/') == std::string::npos) {
+      const std::string found = platform::find_name_without_case(dir, file);
+      if (!found.empty()) candidate = dir + found;
+    }
     if (is_file(candidate)) {
       result = candidate;
       return 0;

@@ -3,4 +3,3 @@
 #include "filelist/editor_launch.h"
 
 int case_window_edit_editors(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
-int case_edit_tree(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }

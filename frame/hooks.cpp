@@ -7,6 +7,7 @@
 #include "core/interpreter.h"
 #include "core/launch.h"
 #include "core/message_boxes.h"
+#include "core/mouse_mapping.h"
 #include "core/prompts.h"
 #include "core/screen_modes.h"
 #include "core/timer_threads.h"
@@ -28,11 +29,13 @@
 #include "organiser/task_list.h"
 #include "state/program_state.h"
 #include "state/trace.h"
+#include "tree/destination.h"
 #include "tree/dir_scans.h"
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
+#include "tree/tree_mouse.h"
 #include "tree/tree_workers.h"
 
 void install_hooks() {
@@ -71,6 +74,14 @@ void install_hooks() {
   vx_clear_messages_hook = vx_clear_messages;
   reset_remembered_popup_positions_hook = reset_remembered_popup_positions;
   suspend_tree_workers_hook = suspend_tree_workers;
+  // the mouse mapping: the tree cursor and the list windows
+  VXSetTreePos_hook = VXSetTreePos;
+  tree_mouse_column_step_hook = tree_mouse_column_step;
+  tree_mouse_move_to_row_hook = tree_mouse_move_to_row;
+  tree_mouse_expand_key_hook = tree_mouse_expand_key;
+  function_down_hook = function_down;
+  vx_find_move_proc_hook = vx_find_move_proc;
+  show_files_hook = show_files;
 
   // file lists
   window_selection_hook = window_selection;
@@ -81,6 +92,7 @@ void install_hooks() {
 
   // tree
   clear_memory_item_hook = clear_memory_item;
+  free_showlines_hook = free_showlines;
   set_pc_structure_hook = set_pc_structure;
   check_path_hook = check_path;
   parse_name_hook = parse_name;

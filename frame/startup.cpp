@@ -166,40 +166,58 @@ std::string current_directory() {
   return path;
 }
 
-// Break and the used-up script arrive as flags; SIGINT only raises one.
+// Break, the used-up script and the lost terminal arrive as flags; SIGINT
+// only raises one, and a hang-up is a lost terminal.
 void sigint_to_break(int) { break_pending.store(break_request_key); }
+void sighup_to_lost_terminal(int) { platform::note_terminal_hangup(); }
+
+void script_end_close_down();
+void terminal_lost_close_down();
 
 void install_break_handling() {
   set_break_handler(break_signal_handler);
+  platform::set_terminal_lost_hook(terminal_lost_close_down);
   struct sigaction sa {};
   sa.sa_handler = sigint_to_break;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   ::sigaction(SIGINT, &sa, nullptr);
+  sa.sa_handler = sighup_to_lost_terminal;
+  ::sigaction(SIGHUP, &sa, nullptr);
 }
 
 std::atomic<bool> close_down_begun{false};
 
-// The script is used up: the screen is dumped and the program ends with
-// exit code 2. Only the main thread closes down; another thread hands the
-// request to the main thread's key reader, and ends the program itself
-// only when the main thread does not take it.
-void script_end_close_down() {
+// An end that cannot wait (the script used up, the terminal gone), found on
+// any thread: the program ends with code through the close-down, the screen
+// dumped first when dump is set. Only the main thread closes down; another
+// thread hands the request to the main thread's key reader (or the key
+// program it runs), and ends the program itself only when the main thread
+// does not take it.
+void close_down_at_once(int request, int code, bool dump) {
   if (platform::current_thread_id() == 1) {
-    platform::screen_dump_append();
+    if (dump) platform::screen_dump_append();
     close_down();
-    std::_Exit(2);
+    std::_Exit(code);
   }
-  break_pending.store(break_request_script_end);
+  break_pending.store(request);
   for (int waited = 0; waited < 2000; waited += 10) {
     // Returning lets this thread be stopped by the close-down.
     if (close_down_begun.load()) return;
     platform::DosSleep(10);
   }
-  platform::screen_dump_append();
+  if (dump) platform::screen_dump_append();
   platform::terminal_close();
-  std::_Exit(2);
+  std::_Exit(code);
 }
+
+// The script is used up: the screen is dumped and the program ends with
+// exit code 2.
+void script_end_close_down() { close_down_at_once(break_request_script_end, 2, true); }
+
+// The terminal is gone: nobody can answer the save offer any more, and the
+// close-down writes nothing the user did not ask for (no parameter file).
+void terminal_lost_close_down() { close_down_at_once(break_request_terminal_lost, 1, false); }
 
 std::atomic<bool> asking_break{false};
 
@@ -207,6 +225,7 @@ std::atomic<bool> asking_break{false};
 
 bool break_signal_handler(int request) {
   if (request == break_request_script_end) script_end_close_down();
+  if (request == break_request_terminal_lost) terminal_lost_close_down();
   if (request == break_request_keeps_reading) {
     // A reader that goes on after the Break (a loop that does not end on
     // Escape): the program ends here through the close-down.
@@ -330,6 +349,9 @@ int foldrix_main(int argc, char** argv) {
 
   // 7-8: trace and row switches; the trace files.
   command_line_first_pass(arguments);
+  // The start-up screens carry the frame: their clock is on its bottom line,
+  // whatever the rows.
+  clock_row.store(static_cast<int16_t>(num_rows.load() - 1));
   if (trace_flag.load() || trace_thread_flag.load()) trace_main_entry();
 
   // 9-12: empty lists, the built-in hint and menu lines, host transfer defaults.
@@ -369,7 +391,7 @@ int foldrix_main(int argc, char** argv) {
       Say_time_confirm_cleanup(first + "\nMost likely because FOLXPRO.EXE was not found!  Please verify that" +
                                    "\nFOLXPRO.EXE was properly installed into the INSTALLATION Directory.",
                                3, 0);
-      put_screen(0, message_row.load(), message_column.load(), first, message_fore, message_back);
+      say_position(first, message_row.load(), message_column.load());
       wait_key_entry_exact_line(message_back, num_rows.load() - 3, 1);
     }
     if (result == 27) end_program(1);

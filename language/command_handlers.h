@@ -16,6 +16,7 @@
 #include "organiser/dates.h"
 #include "organiser/list_items.h"
 #include "organiser/popups.h"
+#include "tree/destination.h"
 #include "tree/tree_screen.h"
 #include "tree/tree_workers.h"
 

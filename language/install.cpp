@@ -158,7 +158,7 @@ int copy_foldrix_files(const std::string& directory) {
     target += name;
     std::string shown;
     special_sprintf(shown, "COPYING: %s", 1, 1, target);
-    say_position(shown, message_row, message_column);
+    write_line(shown, message_row);
     const std::string source = copy_source(name);
     // With no directory the files stay where they are.
     result = install_copy_file(source, directory.empty() ? source : platform::host_path(target));
@@ -170,7 +170,7 @@ int copy_foldrix_files(const std::string& directory) {
                                       : "REQUIRED FOLDRIX FILES are MISSING!  INSTALL may FAIL!";
     if (Say_time_confirm_cleanup(notice, 2, quick_install ? 1 : 0) == 27) result = 27;
     clear_line(message_row);
-    say_position(notice, message_row - 1, message_column);
+    write_line(notice, message_row - 1);
     onto_itself = result == 10;
     break;
   }
@@ -179,7 +179,7 @@ int copy_foldrix_files(const std::string& directory) {
   const char* closing = result == 0 ? "  COPYING FOLDRIX Files was SUCCESSFUL.  "
                                     : "  COPYING FOLDRIX Files was only PARTIALLY SUCCESSFUL.  ";
   answer = Say_time_confirm_cleanup(closing, 2, quick_install ? 1 : 0);
-  say_position(closing, message_row, message_column);
+  write_line(closing, message_row);
   return answer;
 }
 
@@ -189,7 +189,7 @@ int auto_setup_proc() {
   auto_setup_done = 1;
   const int16_t saved_row = message_row;
   bool cancelled = false;
-  say_position("FOLDRIX requires USER INPUT to create the required PROFILE: FOLDRIX.DEF!", 4, message_column);
+  write_line("FOLDRIX requires USER INPUT to create the required PROFILE: FOLDRIX.DEF!", 4);
 
   int answer = ask_popup(6, "Do you want QUICK INSTALL (NO USER INPUT)", 1, 1);
   if (answer == 27) {
@@ -249,7 +249,7 @@ int auto_setup_proc() {
       platform::refusal_beep();
       const std::string error = std::string("*** ERROR: Directory Creation FAILED!  ") +
                                 (made == 1 ? "File exists with same name. ***" : "Please try again. ***");
-      say_position(error, message_row + 2, message_column);
+      write_line(error, message_row + 2);
       VXSleep(2000);
       clear_line(message_row + 2);
       message_row = static_cast<int16_t>(message_row - 1);
@@ -297,7 +297,7 @@ int auto_setup_proc() {
   message_row = saved_row;
 
   if (cancelled) {
-    say_position(cut_to_message_line("USER has ABORTED FOLDRIX installation!"), message_row, message_column);
+    write_line(cut_to_message_line("USER has ABORTED FOLDRIX installation!"), message_row);
     wait_key_entry_exact_line(message_back, num_rows.load() - 3, 1);
     return 27;
   }

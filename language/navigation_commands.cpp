@@ -165,7 +165,7 @@ int tcase_viewbox_page(int command, StatementRef, int, int) {
   }
   const bool backward = key == 1 || key == key::home || key == key::up;
   const ViewerLineBuffer& v = viewer_line_buffer;
-  if (backward ? v.first_shown == 0 : v.end_shown == v.end_line + 1) platform::refusal_beep();
+  if (backward ? v.first_shown == 0 : v.end_met && v.end_shown == v.end_line + 1) platform::refusal_beep();
   display_view_contents(file_no.load(), key, 0, 0, mode.load());
   return LOOP_CONTINUE;
 }

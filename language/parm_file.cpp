@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <unordered_set>
 #include <vector>
 
@@ -26,6 +26,10 @@ int index_of(char key) {
 }
 
 int limit_of(char key) { return (key == 'N' || key == 'O' || key == 'T') ? list_limit : n_queue.load(); }
+
+// The parameter file that was there at start and could not be read: its
+// histories are not in memory, so it is never replaced.
+std::string unreadable_file;
 
 void cant_open(const std::string& path) {
   char msg[600];
@@ -62,17 +66,22 @@ void load_values(Queue& q, const std::vector<std::string>& values, int cap) {
 int parm_load(const std::string& path) {
   TRACE_FUNC();
   std::string host = platform::host_path(path);
+  unreadable_file.clear();
   if (!platform::file_exists(host)) {
     prm_loaded = 0;
     return 0;
   }
-  std::ifstream in(host, std::ios::binary);
-  if (!in) {
+  // Read whole first: a read error (a directory of that name, a bad disk)
+  // is a failure, never the end of the histories.
+  std::string text;
+  if (platform::read_whole_file(host, text) != 0) {
+    unreadable_file = host;
     cant_open(path);
     return 0;
   }
   prm_loaded = 1;
   std::vector<std::vector<std::string>> values(std::strlen(parm_queue_keys));
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -97,6 +106,10 @@ int parm_load(const std::string& path) {
 
 int parm_store(const std::string& path) {
   TRACE_FUNC();
+  if (!unreadable_file.empty() && platform::host_path(path) == unreadable_file) {
+    cant_open(path);
+    return 0;
+  }
   std::string out;
   auto add_line = [&out](char key, const std::string& value) {
     out += " #";

@@ -7,6 +7,8 @@
 // 1 when the file was read at this start.
 extern int prm_loaded;
 
-// Both answer 0; failures are shown as messages.
+// Both answer 0; failures are shown as messages. A file there at the load
+// that could not be read is never replaced by the store: the histories it
+// holds are not in memory.
 int parm_load(const std::string& path);
 int parm_store(const std::string& path);

@@ -128,7 +128,7 @@ int run_profile_compiler(std::string& output) {
 int get_keys(const std::string& profile_name) {
   TRACE_FUNC();
   std::string found;
-  const std::string path = searchpath(profile_name, "DPATH", found) == 0 ? found : profile_name;
+  const std::string path = searchpath(profile_name, "DPATH", found, true) == 0 ? found : profile_name;
   pro::CompiledProfile p;
   int status = read_profile(path, p);
 

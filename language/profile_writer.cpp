@@ -22,6 +22,13 @@
 
 namespace {
 
+// The compiler's name without a ".EXE" it already ends in, so the closing
+// message names "FOLXPRO.EXE" and not "FOLXPRO.EXE.EXE".
+std::string program_stem(const std::string& name) {
+  if (name.size() >= 4 && platform::upper(name.substr(name.size() - 4)) == ".EXE") return name.substr(0, name.size() - 4);
+  return name;
+}
+
 namespace sid = setting_id;
 
 const std::string P(20, ' ');
@@ -123,7 +130,7 @@ int vx_run_vxpro_proc() {
     error_box("FOLXPRO reported:\n" + output);
   }
   std::string message = "A new " + pro + " has been created.\n\nIf errors were found, please edit " + def +
-                        " \nto resolve them and rerun " + exe + ".EXE!";
+                        " \nto resolve them and rerun " + program_stem(exe) + ".EXE!";
   message += "\n\nIf errors are displayed, ";
   message += "the FOLDRIX.PRO file will be BAD and FOLDRIX will generate a";
   message += " SYSTEM PROTECTION ERROR!\n\n";

@@ -32,6 +32,7 @@ std::mutex virtual_mutex;
 
 Clock& clock() { return *current.load(std::memory_order_acquire); }
 void set_clock(Clock* c) { current.store(c ? c : &real_clock, std::memory_order_release); }
+bool clock_is_real() { return current.load(std::memory_order_acquire) == &real_clock; }
 
 int64_t VirtualClock::monotonic_ms() {
   std::lock_guard<std::mutex> lock(virtual_mutex);

@@ -35,6 +35,9 @@ class VirtualClock : public Clock {
   int64_t slept_ = 0;
 };
 
+// Whether the installed clock is the real one (no test clock).
+bool clock_is_real();
+
 // DosSleep: the calling thread sleeps for ms milliseconds (0 yields).
 void DosSleep(int64_t ms);
 // Milliseconds since an arbitrary start, from the installed clock.

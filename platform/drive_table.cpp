@@ -89,6 +89,61 @@ std::string strip_root(std::string root) {
   return root;
 }
 
+// The names of a path; a program path separates them with "\\" or "/", a
+// Linux path with "/" alone.
+std::vector<std::string> split_names(const std::string& text, bool linux_path = false) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (char c : text) {
+    if (c == '/' || (c == '\\' && !linux_path)) {
+      if (!cur.empty()) out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.push_back(cur);
+  return out;
+}
+
+void apply_names(std::vector<std::string>& names, const std::string& text, bool linux_path = false) {
+  for (std::string& n : split_names(text, linux_path)) {
+    if (n == ".") continue;
+    if (n == "..") {
+      if (!names.empty()) names.pop_back();  // ".." stops at the root
+      continue;
+    }
+    names.push_back(std::move(n));
+  }
+}
+
+std::string join(const std::vector<std::string>& names, const char* sep) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i) out += sep;
+    out += names[i];
+  }
+  return out;
+}
+
+// A drive root as the process sees its working directory: "." and ".."
+// worked out, links followed, no trailing "/". A network root is only
+// tidied by its text (a look at it may hang); so is a root that is not there.
+std::string normalised_root(const std::string& root, DriveKind kind) {
+  if (root.empty()) return root;
+  if (kind != DriveKind::network) {
+    if (char* real = ::realpath(root.c_str(), nullptr)) {
+      std::string out = real;
+      std::free(real);
+      return out;
+    }
+  }
+  if (root[0] != '/') return strip_root(root);  // not a Linux path: left to the drive test
+  std::vector<std::string> names;
+  apply_names(names, root, true);
+  return "/" + join(names, "/");
+}
+
 struct State {
   std::mutex m;
   bool loaded = false;
@@ -136,13 +191,13 @@ void parse_env(State& s, const std::string& text) {
         root.erase(colon);
       }
     }
-    s.drives[letter - 'A'] = {letter, strip_root(root), kind};
+    s.drives[letter - 'A'] = {letter, normalised_root(root, kind), kind};
   }
 }
 
 void default_table(State& s, const std::vector<Mount>& mounts) {
   const char* home = std::getenv("HOME");
-  s.drives['C' - 'A'] = {'C', strip_root(home && *home ? home : "/"), DriveKind::local};
+  s.drives['C' - 'A'] = {'C', normalised_root(home && *home ? home : "/", DriveKind::local), DriveKind::local};
   s.drives['D' - 'A'] = {'D', "/", DriveKind::local};
   s.drives[0] = {'A', "", DriveKind::removable};
   s.drives[1] = {'B', "", DriveKind::removable};
@@ -183,41 +238,6 @@ char drive_of_host(const State& s, const std::string& path, std::string& rest) {
   }
   if (best) rest = path.substr(best_len == 1 ? 1 : best_len);
   return best;
-}
-
-std::vector<std::string> split_names(const std::string& text) {
-  std::vector<std::string> out;
-  std::string cur;
-  for (char c : text) {
-    if (c == '\\' || c == '/') {
-      if (!cur.empty()) out.push_back(cur);
-      cur.clear();
-    } else {
-      cur += c;
-    }
-  }
-  if (!cur.empty()) out.push_back(cur);
-  return out;
-}
-
-void apply_names(std::vector<std::string>& names, const std::string& text) {
-  for (std::string& n : split_names(text)) {
-    if (n == ".") continue;
-    if (n == "..") {
-      if (!names.empty()) names.pop_back();  // ".." stops at the root
-      continue;
-    }
-    names.push_back(std::move(n));
-  }
-}
-
-std::string join(const std::vector<std::string>& names, const char* sep) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (i) out += sep;
-    out += names[i];
-  }
-  return out;
 }
 
 void load_locked(State& s) {
@@ -345,28 +365,56 @@ int drive_ready(char letter) {
   return ready_locked(drive_locked(s, letter));
 }
 
+namespace {
+
+// A real substitute character is written with a literal mark after it; a
+// backslash whose name goes on with one of the marks carries the backslash
+// mark, so that every Linux name has one program form and comes back.
+constexpr std::string_view literal_mark = "\xCD\x8F";     // U+034F
+constexpr std::string_view backslash_mark = "\xE2\x81\xA0";  // U+2060
+
+bool mark_at(const std::string& s, size_t i) {
+  return s.compare(i, literal_mark.size(), literal_mark) == 0 || s.compare(i, backslash_mark.size(), backslash_mark) == 0;
+}
+
+}  // namespace
+
 std::string program_name(const std::string& name) {
-  if (name.find('\\') == std::string::npos) return name;
+  const std::string_view sub = backslash_substitute;
+  if (name.find('\\') == std::string::npos && name.find(sub) == std::string::npos) return name;
   std::string out;
-  for (char c : name) {
-    if (c == '\\')
-      out += backslash_substitute;
-    else
-      out += c;
+  for (size_t i = 0; i < name.size();) {
+    if (name[i] == '\\') {
+      out += sub;
+      ++i;
+      if (mark_at(name, i)) out += backslash_mark;
+    } else if (name.compare(i, sub.size(), sub) == 0) {
+      out += sub;
+      out += literal_mark;
+      i += sub.size();
+    } else {
+      out += name[i++];
+    }
   }
   return out;
 }
 
 std::string linux_name(const std::string& name) {
-  const std::string sub = backslash_substitute;
+  const std::string_view sub = backslash_substitute;
   if (name.find(sub) == std::string::npos) return name;
   std::string out;
   for (size_t i = 0; i < name.size();) {
-    if (name.compare(i, sub.size(), sub) == 0) {
-      out += '\\';
-      i += sub.size();
-    } else {
+    if (name.compare(i, sub.size(), sub) != 0) {
       out += name[i++];
+      continue;
+    }
+    i += sub.size();
+    if (name.compare(i, literal_mark.size(), literal_mark) == 0) {
+      out += sub;
+      i += literal_mark.size();
+    } else {
+      out += '\\';
+      if (name.compare(i, backslash_mark.size(), backslash_mark) == 0) i += backslash_mark.size();
     }
   }
   return out;
@@ -410,6 +458,13 @@ bool pseudo_fs_device(uint64_t dev) {
     if (it == s.fstypes.end()) return false;
   }
   return is_pseudo_type(it->second);
+}
+
+std::vector<std::pair<uint64_t, uint64_t>> drive_root_ids() {
+  State& s = state();
+  std::lock_guard<std::mutex> lock(s.m);
+  ensure_loaded(s);
+  return {s.root_ids.begin(), s.root_ids.end()};
 }
 
 bool sealed_mount(uint64_t dev, uint64_t ino, const std::string& host) {
@@ -551,6 +606,7 @@ int DosQFSInfo(uint16_t drive_number, uint16_t level, FsAllocate& info) {
   }
   info.units = sp.units;
   info.units_free = sp.units_free;
+  info.units_unused = sp.units_unused;
   return 0;
 }
 

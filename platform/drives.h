@@ -51,7 +51,8 @@ struct FsAllocate {
   uint32_t file_system_id = 0;
   uint64_t sectors_per_unit = 0;
   uint64_t units = 0;
-  uint64_t units_free = 0;
+  uint64_t units_free = 0;    // free for the user
+  uint64_t units_unused = 0;  // not in use (the blocks kept for the system too)
   uint32_t bytes_per_sector = 0;
 };
 // 0, 15, 21, 124 (level other than 1) or the file system's error.

@@ -1,12 +1,15 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -20,44 +23,142 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Every byte of data to fd; a write that puts nothing counts as a full disk.
+int write_whole(FileSystem& fs, int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < size) {
+    size_t put = 0;
+    if (int err = fs.write(fd, p + done, size - done, put)) return err;
+    if (put == 0) return ENOSPC;
+    done += put;
+  }
+  return 0;
+}
+
 }  // namespace
 
-int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode) {
+namespace {
+
+constexpr const char* temporary_prefix = ".foldrix-";
+
+// The writer's process id of a temporary name ".foldrix-PID-XXXXXX"; 0 for
+// any other name.
+long temporary_writer(const std::string& name) {
+  const std::string prefix = temporary_prefix;
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  size_t i = prefix.size();
+  long pid = 0;
+  size_t digits = 0;
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9' && digits < 10) {
+    pid = pid * 10 + (name[i++] - '0');
+    ++digits;
+  }
+  if (digits == 0 || i >= name.size() || name[i] != '-' || name.size() - i - 1 != 6) return 0;
+  for (size_t k = i + 1; k < name.size(); ++k)
+    if (!std::isxdigit(static_cast<unsigned char>(name[k]))) return 0;
+  return pid;
+}
+
+bool process_gone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+int AtomicFileWriter::create(const std::string& host_path) {
+  abandon();
+  error_ = 0;
   FileSystem& fs = file_system();
   const std::string dir = directory_of(host_path);
-  const std::string stem = (dir == "/" ? std::string() : dir) + "/.foldrix-";
+  // The writer's process id in the name tells a later writer whether a
+  // temporary file left behind still has its writer.
+  const std::string stem =
+      (dir == "/" ? std::string() : dir) + "/" + temporary_prefix + std::to_string(static_cast<long>(::getpid())) + "-";
   static thread_local std::mt19937_64 rng{std::random_device{}()};
-  std::string temp;
-  int fd = -1;
   int err = EEXIST;
   for (int tries = 0; tries < 100 && err == EEXIST; ++tries) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, "%06llx", static_cast<unsigned long long>(rng() & 0xFFFFFF));
-    temp = stem + suffix;
-    err = fs.open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fd);
+    temp_ = stem + suffix;
+    err = fs.open(temp_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fd_);
   }
-  if (err) return err;
-  size_t done = 0;
-  while (done < contents.size() && err == 0) {
-    size_t put = 0;
-    err = fs.write(fd, contents.data() + done, contents.size() - done, put);
-    if (err == 0 && put == 0) err = ENOSPC;
-    done += put;
+  if (err) {
+    fd_ = -1;
+    temp_.clear();
+    return error_ = err;
   }
-  if (err == 0) err = fs.chmod(temp, mode);
-  if (err == 0) err = fs.sync(fd);
-  int close_err = fs.close(fd);
+  target_ = host_path;
+  return 0;
+}
+
+int AtomicFileWriter::write(const void* data, size_t size) {
+  if (error_) return error_;
+  if (fd_ < 0) return error_ = EBADF;
+  return error_ = write_whole(file_system(), fd_, data, size);
+}
+
+int AtomicFileWriter::commit(mode_t mode) {
+  if (fd_ < 0) return error_ ? error_ : (error_ = EBADF);
+  FileSystem& fs = file_system();
+  int err = error_;
+  if (err == 0) err = fs.chmod(temp_, mode);
+  if (err == 0) err = fs.sync(fd_);
+  const int close_err = fs.close(fd_);
+  fd_ = -1;
   if (err == 0) err = close_err;
-  if (err == 0) err = fs.rename(temp, host_path, true);
-  if (err != 0) fs.unlink(temp);
-  return err;
+  if (err == 0) err = fs.rename(temp_, target_, true);
+  if (err != 0) fs.unlink(temp_);
+  temp_.clear();
+  return error_ = err;
+}
+
+void AtomicFileWriter::abandon() {
+  if (fd_ < 0) return;
+  FileSystem& fs = file_system();
+  fs.close(fd_);
+  fd_ = -1;
+  fs.unlink(temp_);
+  temp_.clear();
+}
+
+int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode) {
+  AtomicFileWriter out;
+  if (int err = out.create(host_path)) return err;
+  if (int err = out.write(contents.data(), contents.size())) return err;
+  return out.commit(mode);
+}
+
+int remove_abandoned_temporaries(const std::string& host_path) {
+  FileSystem& fs = file_system();
+  const std::string dir = directory_of(host_path);
+  int fd = -1;
+  if (fs.open_dir(dir, fd) != 0) return 0;
+  std::vector<DirName> names;
+  fs.read_dir(fd, names);
+  fs.close(fd);
+  int removed = 0;
+  for (const DirName& n : names) {
+    long pid = temporary_writer(n.name);
+    if (pid <= 0 || pid == static_cast<long>(::getpid()) || !process_gone(pid)) continue;
+    FileStat st;
+    const std::string path = (dir == "/" ? std::string() : dir) + "/" + n.name;
+    if (fs.stat(path, false, st) != 0 || !st.is_regular()) continue;
+    if (fs.unlink(path) == 0) ++removed;
+  }
+  return removed;
 }
 
 int read_whole_file(const std::string& host_path, std::string& contents) {
+  bool opened = false;
+  return read_whole_file(host_path, contents, opened);
+}
+
+int read_whole_file(const std::string& host_path, std::string& contents, bool& opened) {
   FileSystem& fs = file_system();
   contents.clear();
   int fd = -1;
+  opened = false;
   if (int err = fs.open(host_path, O_RDONLY, 0, fd)) return err;
+  opened = true;
   char buf[65536];
   int err = 0;
   for (;;) {
@@ -68,6 +169,25 @@ int read_whole_file(const std::string& host_path, std::string& contents) {
   }
   const int close_err = fs.close(fd);
   return err ? err : close_err;
+}
+
+int open_for_reading(const std::string& host_path, bool follow_links, int& fd) {
+  FileSystem& fs = file_system();
+  fd = -1;
+  // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
+  const int flags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW);
+  int h = -1;
+  if (int err = fs.open(host_path, flags, 0, h)) return err;
+  FileStat st;
+  int err = fs.fstat(h, st);
+  if (err == 0 && !st.is_regular()) err = EACCES;
+  if (err) {
+    fs.close(h);
+    return err;
+  }
+  ::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK);
+  fd = h;
+  return 0;
 }
 
 int copy_file_atomically(const std::string& source, const std::string& target) {
@@ -126,6 +246,15 @@ std::FILE* create_private_file(const std::string& host_path) {
   std::FILE* f = ::fdopen(fd, "w");
   if (!f) file_system().close(fd);
   return f;
+}
+
+int append_private_file(const std::string& host_path, const std::string& data) {
+  FileSystem& fs = file_system();
+  int fd = -1;
+  if (int err = fs.open(host_path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0600, fd)) return err;
+  const int err = write_whole(fs, fd, data.data(), data.size());
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
 }
 
 std::string program_directory() {

@@ -11,11 +11,48 @@
 namespace platform {
 
 // Rewrites a file safely: the new contents go to a temporary file in the
-// same directory, every write and the close are checked, and only then is
-// it renamed over the old file. On failure the old file is untouched.
+// same directory (named with the writer's process id), every write and the
+// close are checked, and only then is it renamed over the old file. On
+// failure the old file is untouched.
 int write_file_atomically(const std::string& host_path, const std::string& contents, mode_t mode = 0644);
+// Removes the temporary files that writers which are gone left in the
+// directory of host_path (a write killed half-way); answers how many.
+int remove_abandoned_temporaries(const std::string& host_path);
 // The whole file.
 int read_whole_file(const std::string& host_path, std::string& contents);
+// The same; opened tells a file that cannot be opened from one whose
+// reading failed.
+int read_whole_file(const std::string& host_path, std::string& contents, bool& opened);
+// The same for a file that is written while it grows: create() makes the
+// temporary file beside the target (afresh, never through a symbolic link,
+// owner only), write() appends to it, commit() sets the mode, checks the
+// sync and the close and only then renames it over the target; abandon()
+// (and the destructor) removes it. Each answers 0 or an errno; after a
+// failure every later step answers the first error.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter() { abandon(); }
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  int create(const std::string& host_path);
+  int write(const void* data, size_t size);
+  int commit(mode_t mode);
+  void abandon();
+  bool is_open() const { return fd_ >= 0; }
+  int error() const { return error_; }
+
+ private:
+  std::string target_, temp_;
+  int fd_ = -1;
+  int error_ = 0;
+};
+// Opens a regular file for reading (read it with file_system().read, close
+// it with file_system().close): 0 with fd, EACCES for anything but a
+// regular file (never opening a FIFO or a device), ELOOP for a symbolic
+// link when follow_links is false.
+int open_for_reading(const std::string& host_path, bool follow_links, int& fd);
 // Copies source to target the same safe way, with the source's permission
 // bits. A source that is no regular file answers EACCES.
 int copy_file_atomically(const std::string& source, const std::string& target);
@@ -41,6 +78,9 @@ bool is_executable_file(const std::string& host_path);
 // A fixed-name file in a shared place (trace, error log): created afresh,
 // never through a symbolic link, readable by its owner only. Null on failure.
 std::FILE* create_private_file(const std::string& host_path);
+// Appends data to such a file (a log), creating it when missing the same
+// way. Answers 0 or the errno of the failing step.
+int append_private_file(const std::string& host_path, const std::string& data);
 
 // The directory of the running program ("" when it cannot be told).
 std::string program_directory();

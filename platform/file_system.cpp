@@ -83,10 +83,60 @@ int value_of(ssize_t n, std::string& value, const char* buf) {
   return 0;
 }
 
+// A path as one system call can take it: one shorter than the system's
+// limit as it is; a longer one (a directory deeper than the limit) from a
+// handle on a directory part of the way down, opened a step at a time, and
+// the rest of the path from there. The steps are short enough that the rest
+// can also be named through /proc for the calls that take no handle.
+class PathAt {
+ public:
+  explicit PathAt(const std::string& path) : rest_(path) {
+    constexpr size_t step = 3800;
+    while (rest_.size() >= step && error_ == 0) {
+      size_t cut = rest_.rfind('/', step);
+      if (cut == std::string::npos || cut == 0) {
+        error_ = ENAMETOOLONG;
+        break;
+      }
+      std::string head = rest_.substr(0, cut);
+      int fd = ::openat(fd_, head.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+      if (fd < 0) {
+        error_ = errno;
+        break;
+      }
+      if (fd_ != AT_FDCWD) ::close(fd_);
+      fd_ = fd;
+      rest_.erase(0, cut + 1);
+    }
+  }
+  ~PathAt() {
+    if (fd_ != AT_FDCWD) ::close(fd_);
+  }
+  PathAt(const PathAt&) = delete;
+  PathAt& operator=(const PathAt&) = delete;
+
+  int error() const { return error_; }
+  int fd() const { return fd_; }
+  const char* name() const { return rest_.c_str(); }
+  // The whole path as a path name for the calls without a handle.
+  std::string path() const {
+    return fd_ == AT_FDCWD ? rest_ : "/proc/self/fd/" + std::to_string(fd_) + "/" + rest_;
+  }
+
+ private:
+  int fd_ = AT_FDCWD;
+  std::string rest_;
+  int error_ = 0;
+};
+
+int result_of(int r) { return r == 0 ? 0 : errno; }
+
 }  // namespace
 
 int RealFileSystem::stat(const std::string& path, bool follow, FileStat& st) {
-  return do_statx(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, st);
+  PathAt at(path);
+  if (at.error()) return at.error();
+  return do_statx(at.fd(), at.name(), follow ? 0 : AT_SYMLINK_NOFOLLOW, st);
 }
 
 int RealFileSystem::stat_at(int dirfd, const std::string&, const std::string& name, FileStat& st) {
@@ -97,16 +147,21 @@ int RealFileSystem::fstat(int fd, FileStat& st) { return do_statx(fd, "", AT_EMP
 
 int RealFileSystem::statfs(const std::string& path, FsSpace& out) {
   struct statfs sf;
-  if (::statfs(path.c_str(), &sf) != 0) return errno;
+  PathAt at(path);
+  if (at.error()) return at.error();
+  if (::statfs(at.path().c_str(), &sf) != 0) return errno;
   out.unit_bytes = sf.f_frsize ? uint64_t(sf.f_frsize) : uint64_t(sf.f_bsize);
   out.units = sf.f_blocks;
   out.units_free = sf.f_bavail;
+  out.units_unused = sf.f_bfree;
   out.fs_type = uint64_t(sf.f_type);
   return 0;
 }
 
 int RealFileSystem::open_dir(const std::string& path, int& fd) {
-  fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+  PathAt at(path);
+  if (at.error()) return at.error();
+  fd = ::openat(at.fd(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
   return fd < 0 ? errno : 0;
 }
 
@@ -136,24 +191,39 @@ int RealFileSystem::read_dir(int fd, std::vector<DirName>& names) {
   }
 }
 
-int RealFileSystem::mkdir(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno; }
+int RealFileSystem::mkdir(const std::string& path) {
+  PathAt at(path);
+  return at.error() ? at.error() : result_of(::mkdirat(at.fd(), at.name(), 0777));
+}
 
-int RealFileSystem::rmdir(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 0 : errno; }
+int RealFileSystem::rmdir(const std::string& path) {
+  PathAt at(path);
+  return at.error() ? at.error() : result_of(::unlinkat(at.fd(), at.name(), AT_REMOVEDIR));
+}
 
-int RealFileSystem::unlink(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; }
+int RealFileSystem::unlink(const std::string& path) {
+  PathAt at(path);
+  return at.error() ? at.error() : result_of(::unlinkat(at.fd(), at.name(), 0));
+}
 
 int RealFileSystem::rename(const std::string& from, const std::string& to, bool replace) {
-  if (replace) return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
-  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+  PathAt a(from), b(to);
+  if (a.error() || b.error()) return a.error() ? a.error() : b.error();
+  if (replace) return result_of(::renameat(a.fd(), a.name(), b.fd(), b.name()));
+  return result_of(::renameat2(a.fd(), a.name(), b.fd(), b.name(), RENAME_NOREPLACE));
 }
 
 int RealFileSystem::link(const std::string& from, const std::string& to) {
-  return ::link(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  PathAt a(from), b(to);
+  if (a.error() || b.error()) return a.error() ? a.error() : b.error();
+  return result_of(::linkat(a.fd(), a.name(), b.fd(), b.name(), 0));
 }
 
 int RealFileSystem::open(const std::string& path, int flags, unsigned mode, int& fd) {
+  PathAt at(path);
+  if (at.error()) return at.error();
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    fd = ::openat(at.fd(), at.name(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd < 0 ? errno : 0;
 }
@@ -200,7 +270,8 @@ int RealFileSystem::close(int fd) {
 int RealFileSystem::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
 
 int RealFileSystem::chmod(const std::string& path, unsigned mode) {
-  return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
+  PathAt at(path);
+  return at.error() ? at.error() : result_of(::fchmodat(at.fd(), at.name(), mode, 0));
 }
 
 int RealFileSystem::set_times(int fd, int64_t atime_ns, int64_t mtime_ns) {
@@ -221,17 +292,23 @@ int RealFileSystem::set_times(int fd, int64_t atime_ns, int64_t mtime_ns) {
 
 int RealFileSystem::get_xattr(const std::string& path, bool follow, const char* attr, std::string& value) {
   char buf[256];
-  ssize_t n = follow ? ::getxattr(path.c_str(), attr, buf, sizeof buf)
-                     : ::lgetxattr(path.c_str(), attr, buf, sizeof buf);
+  PathAt at(path);
+  if (at.error()) return at.error();
+  const std::string p = at.path();
+  ssize_t n = follow ? ::getxattr(p.c_str(), attr, buf, sizeof buf) : ::lgetxattr(p.c_str(), attr, buf, sizeof buf);
   return value_of(n, value, buf);
 }
 
 int RealFileSystem::get_xattr_at(int dirfd, const std::string& dir, const std::string& name, const char* attr,
                                  std::string& value) {
   char buf[256];
-  auto by_path = [&] {
-    std::string full = dir == "/" ? "/" + name : dir + "/" + name;
-    return ::lgetxattr(full.c_str(), attr, buf, sizeof buf);
+  auto by_path = [&]() -> ssize_t {
+    PathAt at(dir == "/" ? "/" + name : dir + "/" + name);
+    if (at.error()) {
+      errno = at.error();
+      return -1;
+    }
+    return ::lgetxattr(at.path().c_str(), attr, buf, sizeof buf);
   };
 #if defined(__x86_64__)
   if (!getxattrat_missing.load(std::memory_order_relaxed)) {
@@ -253,11 +330,14 @@ int RealFileSystem::get_xattr_at(int dirfd, const std::string& dir, const std::s
 }
 
 int RealFileSystem::set_xattr(const std::string& path, const char* attr, const std::string& value) {
+  PathAt at(path);
+  if (at.error()) return at.error();
+  const std::string p = at.path();
   if (value.empty()) {
-    if (::removexattr(path.c_str(), attr) == 0 || errno == ENODATA) return 0;
+    if (::removexattr(p.c_str(), attr) == 0 || errno == ENODATA) return 0;
     return errno;
   }
-  return ::setxattr(path.c_str(), attr, value.data(), value.size(), 0) == 0 ? 0 : errno;
+  return ::setxattr(p.c_str(), attr, value.data(), value.size(), 0) == 0 ? 0 : errno;
 }
 
 namespace {

@@ -29,7 +29,8 @@ struct FileStat {
 struct FsSpace {
   uint64_t unit_bytes = 0;  // fragment size
   uint64_t units = 0;
-  uint64_t units_free = 0;  // free for an ordinary user
+  uint64_t units_free = 0;    // free for an ordinary user
+  uint64_t units_unused = 0;  // not in use, the blocks kept for the system included
   uint64_t fs_type = 0;     // the file system's magic number
 };
 

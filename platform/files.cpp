@@ -338,6 +338,8 @@ struct Search {
   size_t next = 0;
   uint64_t dev = 0;
   bool have_dev = false;
+  // Drive roots: a directory that is one is shown and not entered.
+  std::vector<std::pair<uint64_t, uint64_t>> roots;
   bool no_xattrs = false;  // the directory's file system keeps none
   int pending_error = 0;
 
@@ -395,8 +397,11 @@ bool make_record(Search& s, const std::string& lname, FileFindBuf& rec, int& err
   rec.name_length = uint16_t(std::min<size_t>(rec.name.size(), 0xFFFF));
   rec.file_mode = st.mode;
   rec.sealed = false;
-  if (S_ISDIR(st.mode) && lname != "." && lname != ".." && s.have_dev && st.dev != s.dev)
-    rec.sealed = detail::sealed_mount(st.dev, st.ino, full.empty() ? join_host(s.host, lname) : full);
+  if (S_ISDIR(st.mode) && lname != "." && lname != "..") {
+    if (s.have_dev && st.dev != s.dev)
+      rec.sealed = detail::sealed_mount(st.dev, st.ino, full.empty() ? join_host(s.host, lname) : full);
+    for (const auto& id : s.roots) rec.sealed = rec.sealed || (id.first == st.dev && id.second == st.ino);
+  }
   return true;
 }
 
@@ -449,6 +454,7 @@ int start_search(const std::string& filespec, uint16_t attr, std::unique_ptr<Sea
   auto s = std::make_unique<Search>();
   s->host = r.host;
   s->attr = attr;
+  s->roots = detail::drive_root_ids();
   bool at_root = r.letter ? r.root : r.host == "/";
   std::string lpattern = linux_name(pattern);
   if (!has_wildcards(pattern)) {

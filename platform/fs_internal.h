@@ -2,6 +2,8 @@
 // Shared by the drive table and the file services of the platform layer.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace platform::detail {
 
@@ -22,5 +24,9 @@ int resolve(const std::string& path, ResolvedPath& out);
 bool sealed_mount(uint64_t dev, uint64_t ino, const std::string& host);
 // A directory on a pseudo file system (proc, sysfs, devtmpfs, cgroup ...).
 bool pseudo_fs_device(uint64_t dev);
+// The device and inode of every drive's root (network drives left out),
+// for a scan to tell a directory that is another drive's root, whether a
+// mount point or a bind mount of the same file system.
+std::vector<std::pair<uint64_t, uint64_t>> drive_root_ids();
 
 }  // namespace platform::detail

@@ -4,7 +4,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -56,6 +59,11 @@ InputWantedHook wanted_hook = nullptr;
 InputWantedHook waiting_hook = nullptr;
 ScriptHook end_hook = default_end;
 ScriptHook dump_hook = screen_dump_append;
+ScriptHook lost_hook = nullptr;
+// The terminal's input ended or failed; its hook has been called.
+bool terminal_lost = false;
+std::atomic<bool> lost_told{false};
+volatile std::sig_atomic_t hangup_noted = 0;
 int64_t idle_since = -1;
 bool ended = false;
 
@@ -158,8 +166,18 @@ void read_terminal_locked(int fd) {
   char buf[256];
   for (int rounds = 0; rounds < 16; ++rounds) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return;
+    const int ready = ::poll(&p, 1, 0);
+    if (ready < 0 && errno != EINTR && errno != EAGAIN) terminal_lost = true;
+    if (ready <= 0) return;
+    if (!(p.revents & POLLIN)) {
+      // Hung up, or no terminal any more, with nothing left to read.
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) terminal_lost = true;
+      return;
+    }
     ssize_t n = ::read(fd, buf, sizeof buf);
+    // A terminal in raw mode that polls readable and reads nothing has
+    // reached the end of its input.
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) terminal_lost = true;
     if (n <= 0) return;
     terminal_decoder.feed(std::string_view(buf, static_cast<size_t>(n)));
     last_byte_ms = steady_ms();
@@ -167,8 +185,9 @@ void read_terminal_locked(int fd) {
 }
 
 bool terminal_key_locked(int16_t& code) {
+  if (hangup_noted) terminal_lost = true;
   int fd = terminal_input_fd();
-  if (fd < 0) return false;
+  if (fd < 0 || terminal_lost) return false;
   read_terminal_locked(fd);
   bool complete = steady_ms() - last_byte_ms >= escape_quiet_ms;
   DecodedInput d;
@@ -216,8 +235,23 @@ bool poll_key(int16_t& code, bool& scripted) {
     script.handed_out = script_key_locked(code);
     return script.handed_out;
   }
-  if (script.active && headless()) return false;
+  if (script.active && headless()) {
+    if (hangup_noted) terminal_lost = true;
+    return false;
+  }
   return terminal_key_locked(code);
+}
+
+// Tells of a lost terminal once, outside the lock.
+void lost_check() {
+  ScriptHook hook = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(kbd_mutex);
+    if (!terminal_lost || lost_told.load()) return;
+    lost_told.store(true);
+    hook = lost_hook;
+  }
+  if (hook) hook();
 }
 
 bool program_waits() {
@@ -242,6 +276,7 @@ int KbdCharIn(KeyInfo& key, int wait_flag) {
       key.scripted = scripted;
       return 0;
     }
+    lost_check();
     if (wait_flag == IO_NOWAIT) {
       idle_check(program_waits());
       return 0;
@@ -279,6 +314,15 @@ ScriptHook set_script_end_hook(ScriptHook hook) {
   end_hook = hook ? hook : default_end;
   return old;
 }
+
+ScriptHook set_terminal_lost_hook(ScriptHook hook) {
+  std::lock_guard<std::mutex> lock(kbd_mutex);
+  ScriptHook old = lost_hook;
+  lost_hook = hook;
+  return old;
+}
+
+void note_terminal_hangup() { hangup_noted = 1; }
 
 ScriptHook set_script_dump_hook(ScriptHook hook) {
   std::lock_guard<std::mutex> lock(kbd_mutex);

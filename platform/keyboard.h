@@ -53,6 +53,14 @@ ScriptHook set_script_end_hook(ScriptHook hook);
 // What {dump} does (default: screen_dump_append). nullptr puts it back.
 ScriptHook set_script_dump_hook(ScriptHook hook);
 
+// The terminal is gone: its input ended, reading it failed, or a hang-up
+// signal came (note_terminal_hangup). The key reads then stop reading it,
+// and the hook (none by default) is called once, from the key read that
+// found it, outside the locks of this layer. Answers the hook it replaces.
+ScriptHook set_terminal_lost_hook(ScriptHook hook);
+// For a signal handler: a hang-up came. Async-signal-safe.
+void note_terminal_hangup();
+
 // One look at the program: waiting true when it waits for input. Readers
 // call it while they wait, the keyboard polls with the waiting hook's
 // answer. Ends the program when a headless script is used up and every

@@ -71,6 +71,12 @@ int print_file(const std::string& file, const std::string& device, const std::st
   if (n < 0) return rc_os::INVALID_NAME;
   std::string data;
   if (int rc = read_file(file, data)) return rc;
+  return print_data(data, device, spool_directory);
+}
+
+int print_data(const std::string& data, const std::string& device, const std::string& spool_directory) {
+  int n = printer_number(device);
+  if (n < 0) return rc_os::INVALID_NAME;
   if (n == 0) return rc_os::NO_ERROR;
 
   std::string target = printer_target(n, spool_directory);

@@ -16,5 +16,7 @@ int printer_number(const std::string& device);
 std::string printer_target(int n, const std::string& spool_directory);
 // Copies the file (a Linux path) to the printer: 0, or an rc_os code.
 int print_file(const std::string& file, const std::string& device, const std::string& spool_directory);
+// Sends the bytes to the printer the same way: 0, or an rc_os code.
+int print_data(const std::string& data, const std::string& device, const std::string& spool_directory);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <clocale>
@@ -214,7 +215,14 @@ void render(Term& t, const detail::Snapshot& s) {
       if (cell.ch == WIDE_TAIL) continue;
       bool wide = c + 1 < COLS_ && s.cells[i + 1].ch == WIDE_TAIL;
       if (!full && cell == t.shown[i] && (!wide || s.cells[i + 1] == t.shown[i + 1])) continue;
-      wchar_t w[2] = {static_cast<wchar_t>(cell.ch), 0};
+      // A cluster goes out as its letter and the accents on it.
+      wchar_t w[CCHARW_MAX + 1] = {static_cast<wchar_t>(cell.ch), 0};
+      if (is_cluster(cell.ch)) {
+        std::u32string parts = cell_parts(cell.ch);
+        size_t n = std::min<size_t>(parts.size(), CCHARW_MAX);
+        for (size_t k = 0; k < n; ++k) w[k] = static_cast<wchar_t>(parts[k]);
+        w[n] = 0;
+      }
       if (wide && c + 1 >= cols) w[0] = L' ';
       if (w[0] < 0x20) w[0] = L' ';
       attr_t at;
@@ -377,6 +385,8 @@ bool headless() {
 }
 
 bool stdout_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }
+
+bool stderr_is_terminal() { return ::isatty(STDERR_FILENO) != 0; }
 
 void terminal_open() {
   Term& t = term();

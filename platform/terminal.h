@@ -8,8 +8,10 @@ namespace platform {
 
 // True when FOLDRIX_HEADLESS=1: no terminal is touched.
 bool headless();
-// Whether the standard output is a terminal (FOLXPRO's status row).
+// Whether the standard output is a terminal (FOLXPRO's status row), and the
+// standard error (its pause after a message).
 bool stdout_is_terminal();
+bool stderr_is_terminal();
 // Puts the terminal into the program's mode (raw, no echo, alternate screen,
 // mouse reporting) or, headless, sets up the buffer. Idempotent.
 void terminal_open();

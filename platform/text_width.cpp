@@ -2,11 +2,62 @@
 
 #include <utf8proc.h>
 
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
 #include "platform/cp437.h"
 
 namespace platform {
 
+namespace {
+
+// Every cluster met so far; a cluster's code is CLUSTER_FIRST + its index.
+struct Clusters {
+  std::mutex m;
+  std::vector<std::u32string> parts;
+  std::unordered_map<std::u32string, char32_t> codes;
+};
+
+Clusters& clusters() {
+  static Clusters* c = new Clusters();  // never destroyed: other threads may still draw
+  return *c;
+}
+
+constexpr size_t most_clusters = 1u << 20;
+// More zero-width characters than a file name can hold on one letter are
+// left out, so that a text of nothing but accents costs no more than that.
+constexpr size_t most_parts = 256;
+
+}  // namespace
+
+char32_t join_zero_width(char32_t cell, char32_t mark) {
+  std::u32string key = cell_parts(cell);
+  if (key.size() >= most_parts) return cell;
+  key += mark;
+  Clusters& c = clusters();
+  std::lock_guard<std::mutex> lock(c.m);
+  auto it = c.codes.find(key);
+  if (it != c.codes.end()) return it->second;
+  if (c.parts.size() >= most_clusters) return cell;
+  const char32_t code = CLUSTER_FIRST + static_cast<char32_t>(c.parts.size());
+  c.parts.push_back(key);
+  c.codes.emplace(std::move(key), code);
+  return code;
+}
+
+std::u32string cell_parts(char32_t cell) {
+  if (!is_cluster(cell)) return std::u32string(1, cell);
+  Clusters& c = clusters();
+  std::lock_guard<std::mutex> lock(c.m);
+  const size_t i = cell - CLUSTER_FIRST;
+  return i < c.parts.size() ? c.parts[i] : std::u32string(1, U' ');
+}
+
+char32_t cell_base(char32_t cell) { return is_cluster(cell) ? cell_parts(cell)[0] : cell; }
+
 int char_display_width(char32_t c) {
+  if (is_cluster(c)) c = cell_base(c);
   if (c < 0x20 || c == 0x7F) return 1;  // shown as their code-page 437 pictures
   if (c >= 0x80 && c < 0xA0) return 1;
   if (c > 0x10FFFF) return 1;
@@ -82,6 +133,11 @@ std::string fit_to_width(std::string_view text, int width, std::string_view fill
 }
 
 std::string utf8_encode(char32_t c) {
+  if (is_cluster(c)) {
+    std::string out;
+    for (char32_t p : cell_parts(c)) out += utf8_encode(p);
+    return out;
+  }
   utf8proc_uint8_t buf[4];
   auto n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), buf);
   if (n <= 0) return "?";

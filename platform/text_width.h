@@ -18,7 +18,7 @@ struct DisplayChar {
 
 // The character starting at byte pos of text (pos < text.size()).
 DisplayChar next_display_char(std::string_view text, size_t pos);
-// Columns of one code point as the screen shows it.
+// Columns of one code point (a cluster: of its base) as the screen shows it.
 int char_display_width(char32_t c);
 // Columns the whole text takes.
 int display_width(std::string_view text);
@@ -29,8 +29,24 @@ size_t prefix_bytes_for_width(std::string_view text, int width);
 std::string cut_to_width(std::string_view text, int width);
 // Text cut to width columns and padded with fill to exactly width columns.
 std::string fit_to_width(std::string_view text, int width, std::string_view fill = " ");
-// UTF-8 bytes of a code point.
+// UTF-8 bytes of a code point, or of every code point of a cluster cell.
 std::string utf8_encode(char32_t c);
+
+// A cell of the screen (and of the tree grid) holds one code point, or a
+// cluster: a character together with the zero-width characters that follow
+// it (combining accents, joiners, selectors), kept under a code of its own
+// from CLUSTER_FIRST on, so that the accent shows on its letter and takes
+// no column.
+inline constexpr char32_t CLUSTER_FIRST = 0x200000;
+inline bool is_cluster(char32_t cell) { return cell >= CLUSTER_FIRST; }
+// The cell with one more zero-width character after it. When the table of
+// clusters is full (a million different ones), or the cell holds 256
+// characters already, the character is left out.
+char32_t join_zero_width(char32_t cell, char32_t mark);
+// The code points of a cell, base first (the cell itself unless a cluster).
+std::u32string cell_parts(char32_t cell);
+// The first code point of a cell.
+char32_t cell_base(char32_t cell);
 // Byte offsets of the character after / before the one at pos, for editing
 // by whole characters.
 size_t next_char_offset(std::string_view text, size_t pos);

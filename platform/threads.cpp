@@ -160,6 +160,10 @@ void InputPipe::write(const InputRecord& r, bool scripted) {
 bool InputPipe::read(InputRecord& r, int64_t ms) {
   std::unique_lock<std::mutex> lock(m_);
   ++waiting_;
+  if (q_.empty()) {
+    ++reader_starts_;
+    reader_cv_.notify_all();
+  }
   bool got = wait_on(cv_, lock, ms, [&] { return !q_.empty(); });
   --waiting_;
   if (!got) return false;
@@ -189,6 +193,12 @@ void InputPipe::discard_typed() {
 size_t InputPipe::scripted_waiting() const {
   std::lock_guard<std::mutex> lock(m_);
   return static_cast<size_t>(std::count_if(q_.begin(), q_.end(), [](const Entry& e) { return e.scripted; }));
+}
+
+void InputPipe::wait_reader_start(int64_t ms, uint64_t& seen) {
+  std::unique_lock<std::mutex> lock(m_);
+  wait_on(reader_cv_, lock, ms, [&] { return reader_starts_ != seen; });
+  seen = reader_starts_;
 }
 
 bool InputPipe::reader_waiting_on_empty() const {

@@ -102,10 +102,16 @@ class InputPipe {
   // input. Seen under the pipe's lock, so a record being taken never counts
   // as waiting.
   bool reader_waiting_on_empty() const;
+  // Waits up to ms until a reader begins a wait after the one counted in
+  // seen (which is brought up to date): whoever polls for input can then
+  // serve it at once.
+  void wait_reader_start(int64_t ms, uint64_t& seen);
 
  private:
   mutable std::mutex m_;
   std::condition_variable cv_;
+  std::condition_variable reader_cv_;
+  uint64_t reader_starts_ = 0;
   struct Entry {
     InputRecord record;
     bool scripted;

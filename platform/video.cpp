@@ -92,7 +92,7 @@ Video& video() {
 
 // A code point as a cell can hold it.
 char32_t cell_char(char32_t c) {
-  if (c == WIDE_TAIL) return c;
+  if (c == WIDE_TAIL || is_cluster(c)) return c;
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return cp437_to_unicode(static_cast<uint8_t>(c));
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return U'\uFFFD';
   return c;
@@ -160,12 +160,25 @@ int write_at(int row, int col, Place place) {
   return 0;
 }
 
+// A zero-width character joins the glyph written just before it by the
+// same call; with none before it, it is left out.
+void join_glyph(Screen& s, size_t glyph, char32_t mark) {
+  if (glyph < s.size()) s.cells[glyph].ch = join_zero_width(s.cells[glyph].ch, mark);
+}
+
 int write_text(std::string_view text, int row, int col, std::optional<uint8_t> attr) {
   return write_at(row, col, [&](Screen& s, size_t pos) {
+    size_t glyph = s.size();
     for (size_t i = 0; i < text.size() && pos < s.size();) {
       DisplayChar d = next_display_char(text, i);
-      pos = put_glyph(s, pos, cell_char(d.code), d.width, attr);
       i += d.bytes;
+      if (d.width == 0) {
+        join_glyph(s, glyph, d.code);
+        continue;
+      }
+      size_t next = put_glyph(s, pos, cell_char(d.code), d.width, attr);
+      glyph = next - static_cast<size_t>(d.width);
+      pos = next;
     }
     return pos;
   });
@@ -250,7 +263,13 @@ std::vector<VioCell> cells_from_text(std::string_view text, uint8_t attr) {
   for (size_t i = 0; i < text.size();) {
     DisplayChar d = next_display_char(text, i);
     i += d.bytes;
-    if (d.width == 0) continue;
+    if (d.width == 0) {
+      // Joins the glyph before it: the head of a wide one, not its tail.
+      size_t k = out.size();
+      if (k > 0 && out[k - 1].ch == WIDE_TAIL) --k;
+      if (k > 0) out[k - 1].ch = join_zero_width(out[k - 1].ch, d.code);
+      continue;
+    }
     out.push_back(VioCell{cell_char(d.code), attr});
     if (d.width == 2) out.push_back(VioCell{WIDE_TAIL, attr});
   }
@@ -259,6 +278,7 @@ std::vector<VioCell> cells_from_text(std::string_view text, uint8_t attr) {
 
 int VioWrtCellStr(std::span<const VioCell> cells, int row, int col) {
   return write_at(row, col, [&](Screen& s, size_t pos) {
+    size_t glyph = s.size();
     for (size_t i = 0; i < cells.size() && pos < s.size(); ++i) {
       char32_t ch = cell_char(cells[i].ch);
       uint8_t attr = cells[i].attr;
@@ -267,11 +287,17 @@ int VioWrtCellStr(std::span<const VioCell> cells, int row, int col) {
         continue;
       }
       int w = char_display_width(ch);
+      if (w == 0 && !is_cluster(ch) && glyph < s.size()) {
+        join_glyph(s, glyph, ch);
+        continue;
+      }
       if (w == 0) {
         ch = U' ';
         w = 1;
       }
-      pos = put_glyph(s, pos, ch, w, attr);
+      size_t next = put_glyph(s, pos, ch, w, attr);
+      glyph = next - static_cast<size_t>(w);
+      pos = next;
       if (w == 2 && i + 1 < cells.size() && cells[i + 1].ch == WIDE_TAIL) ++i;
     }
     return pos;

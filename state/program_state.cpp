@@ -36,6 +36,7 @@ TextSetting copies_default{""};
 TextSetting printer_port_copy{""};
 std::array<std::atomic<uint16_t>, 3> open_popup_set{};
 std::atomic<int> tree_panel_rows{6};
+TextSetting mini_string;
 
 namespace {
 void nothing() {}

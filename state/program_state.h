@@ -54,6 +54,9 @@ extern TextSetting printer_port_copy;
 extern std::array<std::atomic<uint16_t>, 3> open_popup_set;
 // The rows below the tree window: the statistics panel or the trailer.
 extern std::atomic<int> tree_panel_rows;
+// The status hint of the panel's INFO field (its first 22 characters show;
+// the mouse mapping turns a click on one into its character).
+extern TextSetting mini_string;
 
 // The frame's close-downs, for the fatal errors of the layers below it (the
 // frame sets them at start-up; until then they do nothing and the caller

@@ -96,3 +96,14 @@ extern NumSetting roots_first_level_flag;
 extern NumSetting background_tree_make_flag;
 extern NumSetting speed_delete_flag;
 extern TextSetting spcopy_timestamp;
+
+// The document formatter's options, set by its options popup and dialog
+// (flags 0 or 1), with its six header and six trailer templates; and the
+// two counters of a formatting run that the file-function engine clears
+// when a run starts.
+extern NumSetting format_dual_page, format_landscape_dual, format_landscape, format_special_mode, format_border,
+    format_printer_two, format_line_numbers, format_truncate, format_no_first_header, format_cover_header;
+extern TextSetting format_margin_text, format_start_page_text, format_page_length_text1, format_page_length_text2,
+    format_cover_name;
+extern std::array<TextSetting, 6> format_header_lines, format_trailer_lines;
+extern NumSetting format_output_open, format_file_count;

@@ -32,6 +32,14 @@ NumSetting background_tree_make_flag{0};
 NumSetting speed_delete_flag{0};
 TextSetting spcopy_timestamp;
 
+NumSetting format_dual_page{0}, format_landscape_dual{0}, format_landscape{0}, format_special_mode{0},
+    format_border{0}, format_printer_two{0}, format_line_numbers{0}, format_truncate{0}, format_no_first_header{0},
+    format_cover_header{0};
+TextSetting format_margin_text{"0"}, format_start_page_text{"1"}, format_page_length_text1{"60"},
+    format_page_length_text2{"60"}, format_cover_name{"OSFORMAT.COV"};
+std::array<TextSetting, 6> format_header_lines, format_trailer_lines;
+NumSetting format_output_open{0}, format_file_count{0};
+
 namespace {
 // The settings hold their initial and built-in values from the start, so
 // that whatever reads one before the start-up has run sees them.

@@ -20,7 +20,6 @@
 #include "tree/tree_model.h"
 #include "tree/tree_screen.h"
 
-TextSetting mini_string;
 int32_t tree_entry_total = 0;
 int16_t lan_disks_exist_flag = 0;
 

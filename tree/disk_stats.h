@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "state/program_state.h"
 #include "state/settings.h"
 
 class TreeLine;
 
-// The status hint of the panel's INFO field (its first 22 characters show).
-extern TextSetting mini_string;
 // Directory entries of all disks, roots included, counted for the DIRS field.
 extern int32_t tree_entry_total;
 // Set once a LAN drive has been found; never cleared.

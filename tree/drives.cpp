@@ -1,5 +1,6 @@
 #include "tree/drives.h"
 
+#include <algorithm>
 #include <strings.h>
 
 #include <cctype>
@@ -165,8 +166,10 @@ void get_disk_info(int drive, int64_t* capacity, int64_t* free, int64_t* used, i
   if (rc != 0) return;
   int64_t unit = int64_t(fs.bytes_per_sector) * int64_t(fs.sectors_per_unit);
   *capacity = unit * int64_t(fs.units);
+  // As df tells them: used is what is in use, free what the user may
+  // still write (the blocks kept for the system are neither).
   *free = unit * int64_t(fs.units_free);
-  *used = unit * int64_t(fs.units - fs.units_free);
+  *used = unit * int64_t(fs.units - std::min(fs.units_unused, fs.units));
   *total = *capacity;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <new>
 
 #include "core/clock_thread.h"
@@ -13,6 +14,8 @@
 #include "core/search_helpers.h"
 #include "include/window_types.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
+#include "platform/paths.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -25,11 +28,12 @@ platform::RamSem check_lan_sem;
 
 namespace {
 
-// The cells a node draws: its name (blanks in it drawn as the name blank)
-// and the size field after it.
-std::vector<TreeCell> node_cells(const BuildNode& node, int& name_part) {
+// The cells a node draws: its name as the grid draws names and the size
+// field after it; a root's drive name as it is.
+std::vector<TreeCell> node_cells(const BuildNode& node, int depth, int& name_part) {
   size_t n = std::min(node.name.size(), static_cast<size_t>(std::max(node.name_length, 0)));
-  std::vector<TreeCell> cells = cells_from_text(std::string_view(node.name).substr(0, n));
+  std::string_view name = std::string_view(node.name).substr(0, n);
+  std::vector<TreeCell> cells = depth < 0 ? cells_from_text(name) : name_cells(name);
   name_part = static_cast<int>(cells.size());
   for (size_t k = n; k < node.name.size(); ++k) cells.push_back(cell_from_size_char(node.name[k]));
   return cells;
@@ -53,6 +57,8 @@ struct Build {
   int line_count = 0;  // the largest build_next_line
   int done = 0, total = 1;
   std::string last_drive = "C:\\";
+  // What the progress box covers, put back when the build ends.
+  std::unique_ptr<AreaBlock> box;
 
   bool full() const { return roots_only == 0; }
   void add_message(const std::string& s) {
@@ -70,6 +76,10 @@ struct Build {
 };
 
 void end_build(Build& b, bool built) {
+  if (b.box) {
+    VXRestoreScreenArea(b.box.get());
+    b.box.reset();
+  }
   if (!b.background) {
     mode_clear(mb::tree_build_running);
     if (built && b.full()) mode_clear(mb::message_box_buttons);
@@ -150,13 +160,14 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
     }
   }
 
-  // 3. Output.
+  // 3. Output. What an earlier build that was killed left there goes.
   TreeFileWriter out;
   if (have_output && !out.open(b.output)) {
     if (!b.background) Say_time_confirm_cleanup("Can't open output file: " + b.output, 3, 2);
     end_build(b, false);
     return -1;
   }
+  if (have_output) platform::remove_abandoned_temporaries(platform::host_path(b.output));
 
   // 4. LAN drives.
   if (b.lan) {
@@ -235,14 +246,13 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
 
   // 9. Notice.
   if (!b.background) {
+    // The box itself shows the line "Current Disk:[ ] Percent Complete:   0%"
+    // on a row of its own.
     if (b.full()) {
-      std::unique_ptr<AreaBlock> area;
-      message_popup(0, 0, 0, 0, b.message + "Current Disk:[ ] Percent Complete:   0%", 0, 0, 0, MSG_PROGRESS, 0, 0,
-                    area, 0);
+      message_popup(0, 0, 0, 0, b.message, 0, 0, 0, MSG_PROGRESS, 0, 0, b.box, 0);
     } else if (b.first_level) {
-      std::unique_ptr<AreaBlock> area;
       message_popup(0, 0, 0, 0, "Reading Roots and Root Directory structures Only!", 0, 0, 0, MSG_PROGRESS, 0, 0,
-                    area, 0);
+                    b.box, 0);
     }
   }
 
@@ -258,6 +268,12 @@ int run_mktree(const std::vector<std::string>& args, Build& b) {
   // 11. Drives.
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (!(map & (1u << (letter - 'A')))) continue;
+    // Between two drives a Break stops the build; the old tree file stays.
+    if (!b.background && break_confirmed()) {
+      out.abandon();
+      end_build(b, false);
+      return -1;
+    }
     std::string dname = drive_name(letter);
     std::string root_path = dname + "\\";
     if (b.roots_only == 0 && check_disk_exclusion(exclusions, dname, 0)) continue;
@@ -360,7 +376,7 @@ int mktree(const std::vector<std::string>& args) {
 void print_dirs(TreeBuildGrid& grid, const BuildNode& node, int depth, int column, bool more) {
   TRACE_FUNC();
   int name_part = 0;
-  std::vector<TreeCell> cells = node_cells(node, name_part);
+  std::vector<TreeCell> cells = node_cells(node, depth, name_part);
   outline(grid, depth * 2, grid.build_next_line, column, more, cells, name_part, mark_cell(node.level_mark));
   ++grid.build_next_line;
   for (size_t k = 0; k < node.children.size(); ++k)
@@ -372,9 +388,12 @@ void make_update_msg_proc(const std::string& percent, const std::string& path) {
   if (mode_on(mb::tree_build_running)) {
     // The percent field of the build's progress box, and the current disk
     // 21 columns to its left.
-    int row = num_rows / 2 + middle_box_offset;
-    say_position(percent + "%", row, 60);
-    if (!path.empty()) say_position(path.substr(0, 1), row, 39);
+    const int row = tree_build_percent_row.load();
+    const int column = tree_build_percent_column.load();
+    if (row <= 0) return;
+    const int fore = message_fore_color.load(), back = message_back_color.load();
+    if (!percent.empty()) put_screen(0, row, column, percent + "%", fore, back);
+    if (!path.empty()) put_screen(0, row, column - 21, path.substr(0, 1), fore, back);
   } else if (!percent.empty()) {
     int column = (message_row > 2 || mode_on(mb::main_view_hidden)) ? message_column + 71 : 71;
     say_position(percent, message_row, column);

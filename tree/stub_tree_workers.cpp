@@ -7,4 +7,5 @@ void suspend_tree_workers() {}
 
 int tree_make_thread() { return -1; }
 int tree_checklan_thread() { return 1; }
+int tree_stats_thread() { return stand_in("tree_stats_thread", 1); }
 int request_blank_with_clock(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }

@@ -45,6 +45,8 @@ int32_t saved_list_index = 0;
 
 namespace {
 
+constexpr int home_end_lines = 32000;
+
 // The five numbers a move works on: the view or the shadow position.
 struct Position {
   std::atomic<int32_t>& disk;
@@ -118,7 +120,10 @@ int move_vertical(Position p, bool on_shadow, int draw, int highlight, bool up, 
     bar(1);
     return 0;
   }
+  // A move of 32000 lines or more (Home, End) goes to the end however long
+  // the disk is.
   int target = up ? std::max(line - count, 0) : std::min(line + count, last);
+  if (count >= home_end_lines) target = up ? 0 : last;
   // A page up on the screen stops on the root rather than just below it;
   // walkers that move back by the lines they went down keep their line.
   if (up && draw && target == 1 && count >= page_size - 1) target = 0;
@@ -195,23 +200,6 @@ class PromptBox {
   std::unique_ptr<AreaBlock> saved_;
 };
 
-// Asks with history until the field editor answers: 1 accepted, 27 cancelled.
-int ask_with_history(const std::string& prompt, std::string& text, char history_key, int code,
-                     const std::string& accepted) {
-  static Queue no_history = nullptr;
-  Queue* q = history_queue(history_key);
-  Queue& queue = q ? *q : no_history;
-  PromptBox box;
-  const int width = 76 - platform::display_width(prompt);
-  int status = 0;
-  while (status == 0) {
-    status = get_screen_queue(queue, n_queue, text, prompt, width, 0, tree_colour(setting_id::entry_fore_color),
-                              tree_colour(setting_id::entry_back_color), accepted.c_str(), box.field_row(), 2, 0, code);
-    process_gen_popup_proc(code, text, queue, status);
-  }
-  return status;
-}
-
 const std::string search_characters =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .\\`~_+-=!@#$%^&*()[]{}?<>;':";
 
@@ -225,6 +213,22 @@ struct FindState {
 } find_state;
 
 }  // namespace
+
+int ask_with_history(const std::string& prompt, std::string& text, char history_key, int code,
+                     const std::string& accepted, int cursor) {
+  static Queue no_history = nullptr;
+  Queue* q = history_queue(history_key);
+  Queue& queue = q ? *q : no_history;
+  PromptBox box;
+  const int width = 76 - platform::display_width(prompt);
+  int status = 0;
+  while (status == 0) {
+    status = get_screen_queue(queue, n_queue, text, prompt, width, cursor, tree_colour(setting_id::entry_fore_color),
+                              tree_colour(setting_id::entry_back_color), accepted.c_str(), box.field_row(), 2, 0, code);
+    process_gen_popup_proc(code, text, queue, status);
+  }
+  return status;
+}
 
 // ---------------------------------------------------------------- moves
 

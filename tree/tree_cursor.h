@@ -49,6 +49,11 @@ int find_tree_dir_check(int disk, int line, int pass, const std::string& name, c
 // The disk whose root the name or path names, or -1.
 int find_tree_dir_root(const std::string& name, const std::string& path);
 
+// Asks in the tree prompts' box (framed across the screen in the middle
+// rows) with the history of parameter-file key history_key, until the field
+// editor answers: 1 accepted, 27 cancelled. The text cursor starts at cursor.
+int ask_with_history(const std::string& prompt, std::string& text, char history_key, int code,
+                     const std::string& accepted, int cursor = 0);
 // The search prompt: 1 on Enter with the text in out.
 int get_find_tree_dir(std::string& out);
 // The filespec prompt of the current list kind: 1 on Enter with the new

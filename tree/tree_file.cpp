@@ -123,6 +123,30 @@ int VXDecompressBuffer(std::string_view source, std::string& destination) {
   return 0;
 }
 
+bool parse_tree_header(std::string_view line, int& line_count, int& width, std::string& title) {
+  // Each number stands in a field of at least three characters followed by
+  // one blank; a longer number widens its field.
+  size_t pos = 0;
+  auto number = [&](int& out) {
+    size_t start = pos;
+    int64_t v = 0;
+    while (pos < line.size() && line[pos] >= '0' && line[pos] <= '9') {
+      if (v <= 1000000000) v = v * 10 + (line[pos] - '0');
+      ++pos;
+    }
+    out = v > 1000000000 ? 0 : static_cast<int>(v);
+    if (pos == start) return false;
+    while (pos < start + 3 && pos < line.size() && line[pos] == ' ') ++pos;
+    if (pos < line.size() && line[pos] == ' ') ++pos;
+    return true;
+  };
+  line_count = width = 0;
+  bool numbers = number(line_count) && number(width) && line_count > 0 && width > 0;
+  title.assign(numbers ? line.substr(pos) : line);
+  if (!numbers) line_count = width = 0;
+  return numbers;
+}
+
 bool vx_ffgets(std::string& line, size_t size, std::FILE* file) {
   TRACE_FUNC();
   line.clear();
@@ -362,6 +386,46 @@ void show_status(const std::string& text) {
   std::exit(1);
 }
 
+// The lines of a tree file held whole: each without its line end (LF or
+// CR LF) and expanded when compressed.
+class TreeFileLines {
+ public:
+  explicit TreeFileLines(std::string_view text) : text_(text) {}
+  // The next line; it stays valid until the next call.
+  bool next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view raw = text_.substr(pos_, end - pos_);
+    pos_ = end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    if (raw.size() >= 2 && raw[0] == run_escape && raw[1] == compressed_tag) {
+      VXDecompressBuffer(raw, expanded_);
+      if (!expanded_.empty() && expanded_.back() == '\n') expanded_.pop_back();
+      line = expanded_;
+    } else {
+      line = raw;
+    }
+    return true;
+  }
+  bool next(std::string& line) {
+    std::string_view v;
+    if (!next(v)) return false;
+    line.assign(v);
+    return true;
+  }
+  size_t remaining_lines() const {
+    if (pos_ >= text_.size()) return 0;
+    size_t n = static_cast<size_t>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_), text_.end(), '\n'));
+    return text_.back() == '\n' ? n : n + 1;
+  }
+
+ private:
+  std::string_view text_;
+  size_t pos_ = 0;
+  std::string expanded_;
+};
+
 char size_char_of_cell(TreeCell c) {
   if (c == tree_cell::size_marker) return size_marker_char;
   return c < 0x80 ? static_cast<char>(c) : '?';
@@ -373,6 +437,7 @@ TreeCell upper_cell(TreeCell c) { return c < 0x80 ? static_cast<TreeCell>(std::t
 struct DiskParse {
   int n = 0;                // name column of the previous entry
   std::string parent_path;  // of the previous entry, ending in a backslash
+  std::vector<TreeCell> cells;  // the name being read
 };
 
 void parse_entry(TreeModel& m, int d, int i, DiskParse& st) {
@@ -423,12 +488,13 @@ void parse_entry(TreeModel& m, int d, int i, DiskParse& st) {
     name_end = window_end;
     while (name_end > first && line.at(name_end - 1) == tree_cell::blank) --name_end;
   }
-  std::vector<TreeCell> name = line.cells(first, std::max(name_end - first, 0));
-  for (TreeCell& c : name)
-    if (c == tree_cell::name_blank) c = tree_cell::blank;
-  e.name_length = static_cast<int>(name.size());
-  e.name = cells_to_text(name);
-  e.path = st.parent_path + e.name;
+  st.cells.clear();
+  for (int c = first; c < name_end; ++c) st.cells.push_back(line.at(c));
+  e.name_length = static_cast<int>(st.cells.size());
+  e.name = name_from_cells(st.cells.data(), st.cells.size());
+  e.path.reserve(st.parent_path.size() + e.name.size());
+  e.path = st.parent_path;
+  e.path += e.name;
   char size[8] = {0};
   if (marker >= 0)
     for (int k = 0; k < 7; ++k) size[k] = size_char_of_cell(line.at(marker + k));
@@ -453,8 +519,16 @@ int load_tree_file() {
   set_avail_disks(0);
 
   std::string path = current_tree_file();
-  std::FILE* f = std::fopen(platform::host_path(path).c_str(), "rb");
-  if (!f) tree_file_unavailable(path);
+  const std::string host = platform::host_path(path);
+  // The whole file at once; a read that fails leaves it cut, which the line
+  // count below refuses.
+  std::string contents;
+  bool opened = false;
+  if (host.empty()) tree_file_unavailable(path);
+  if (platform::read_whole_file(host, contents, opened) != 0) {
+    if (!opened) tree_file_unavailable(path);
+    contents.clear();
+  }
 
   std::unique_ptr<AreaBlock> area;
   say_middle(area, std::string(72, ' '), 3, 0);
@@ -467,26 +541,46 @@ int load_tree_file() {
     clock_display = 0;
   }
 
+  TreeFileLines file(contents);
+
   std::string first, second;
-  vx_ffgets(first, 0, f);
-  vx_ffgets(second, 0, f);
-  int count = std::atoi(first.c_str());
-  int width = first.size() > 4 ? std::atoi(first.c_str() + 4) : 0;
-  bool numbers = count > 0 && width > 0;
+  bool have_header = file.next(first);
+  file.next(second);
+  int count = 0, width = 0;
+  std::string title;
+  bool numbers = have_header && parse_tree_header(first, count, width, title);
+  const int header_count = count;
   if (!numbers) {
     count = max_maketree_num_lines;
     width = max_maketree_line_width;
-  } else {
-    first.erase(0, std::min<size_t>(8, first.size()));
+    title = first;
   }
   count = std::max<int>(count, num_rows);
   width = std::max(width, 81);
-  if (first.size() > 18) first.resize(18);
-  first += "      ";
-  size_t ver = first.find("Ver: 1");
-  if (ver == std::string::npos || !numbers) {
+  if (title.size() > 18) title.resize(18);
+  title += "      ";
+  size_t ver = title.find("Ver: 1");
+
+  // Lines are read as far as the file holds them, at most the header's count.
+  std::vector<TreeLine> lines;
+  if (numbers && ver != std::string::npos) {
+    lines.reserve(std::min<size_t>(static_cast<size_t>(count), file.remaining_lines()));
+    std::string_view raw;
+    while (static_cast<int>(lines.size()) < count && file.next(raw)) {
+      if (lines.empty()) {
+        std::vector<TreeCell> cells = cells_from_text(raw);
+        for (TreeCell& c : cells) c = upper_cell(c);
+        lines.emplace_back(std::move(cells));
+      } else {
+        lines.push_back(TreeLine::from_text(raw));
+      }
+    }
+  }
+  // A file cut short (after its header, or with fewer lines than its
+  // header counts) is as bad as one without numbers.
+  bool cut = static_cast<int>(lines.size()) < header_count;
+  if (ver == std::string::npos || !numbers || cut) {
     say_middle(area, "", 4, 2);
-    std::fclose(f);
     bool was_starting = mode_on(mb::starting_up);
     mode_set(mb::starting_up);
     message_popup(0, 0, 0, 0, "    Your FOLDRIX.DAT is BACK LEVEL or BAD!!", 0, 0, 0, MSG_BUTTON_BAR, 0, 1, nullptr, 0);
@@ -494,25 +588,14 @@ int load_tree_file() {
     mode_put(mb::starting_up, was_starting);
     return LOOP_NO_TREE_FILE;
   }
-  first.replace(ver, std::min<size_t>(9, first.size() - ver), "Ver: 1.00");
+  title.replace(ver, std::min<size_t>(9, title.size() - ver), "Ver: 1.00");
+  contents.clear();
+  contents.shrink_to_fit();
 
   TreeLock lock = lock_tree();
-  m.tree_title = first;
+  m.tree_title = title;
   free_tree();
   release_tree_records();
-
-  // Lines are read as far as the file holds them, at most the header's count.
-  std::vector<TreeLine> lines;
-  lines.reserve(static_cast<size_t>(std::min(count, 1 << 16)));
-  std::string raw;
-  while (static_cast<int>(lines.size()) < count && vx_ffgets(raw, 0, f)) {
-    std::vector<TreeCell> cells = cells_from_text(raw);
-    if (lines.empty())
-      for (TreeCell& c : cells) c = upper_cell(c);
-    lines.emplace_back(std::move(cells));
-  }
-  std::fclose(f);
-  if (lines.empty()) lines.emplace_back(0);
   m.lines = std::move(lines);
   m.grid_allocated = true;
   m.tree_line_count = static_cast<int>(m.lines.size());

@@ -11,6 +11,10 @@
 
 // Formats the header line with its two line ends.
 void VxSetHeaderLine(std::string& buffer, int line_count, int width);
+// Reads a header line: its line count and width, whatever their number of
+// digits, and the text after them. False (both 0, the whole line as the
+// text) when the line does not start with two numbers above 0.
+bool parse_tree_header(std::string_view line, int& line_count, int& width, std::string& title);
 
 // Run-length compression of a line (runs of equal characters); answers 0.
 int VXCompressBuffer(std::string_view source, std::string& destination);

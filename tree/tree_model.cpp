@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <new>
 
 #include "core/clock_thread.h"
 #include "core/input.h"
@@ -18,41 +22,86 @@
 
 size_t utf8_unit_length(std::string_view s, size_t i) { return platform::next_display_char(s, i).bytes; }
 
-std::vector<TreeCell> cells_from_text(std::string_view text) {
-  std::vector<TreeCell> cells;
-  cells.reserve(text.size());
+namespace {
+
+// The cell before the one to come, for a zero-width character to join: the
+// head of a wide character rather than its second column.
+TreeCell* joinable(std::vector<TreeCell>& cells) {
+  size_t k = cells.size();
+  if (k > 0 && cells[k - 1] == tree_cell::wide_rest) --k;
+  return k > 0 ? &cells[k - 1] : nullptr;
+}
+
+void append_cells(std::vector<TreeCell>& cells, std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    platform::DisplayChar d = platform::next_display_char(text, i);
     unsigned char b = static_cast<unsigned char>(text[i]);
-    if (d.bytes == 1 && (b >= 0x80 || b < 0x20 || b == 0x7F)) {
+    if (b >= 0x20 && b < 0x7F) {
+      cells.push_back(b);
+      ++i;
+      continue;
+    }
+    platform::DisplayChar d = platform::next_display_char(text, i);
+    i += d.bytes;
+    if (d.bytes == 1) {
       // Kept as the byte itself, so that it is written back unchanged.
       cells.push_back(tree_cell::raw_byte(b));
+    } else if (d.width == 0 && joinable(cells)) {
+      TreeCell* before = joinable(cells);
+      *before = platform::join_zero_width(*before, d.code);
     } else {
       cells.push_back(d.code);
       if (d.width == 2) cells.push_back(tree_cell::wide_rest);
     }
-    i += d.bytes;
   }
+}
+
+constexpr char32_t literal_mark = U'\u034F';     // the cell is its character, not the layout's
+constexpr char32_t stands_for_mark = U'\u2060';  // the cell stands for another text
+constexpr char32_t newline_symbol = U'\u2424';   // stands for a newline
+constexpr char32_t no_base = U'\u25CC';          // carries zero-width characters that begin a name
+
+void append_cell_text(std::string& out, TreeCell c) {
+  if (c == tree_cell::wide_rest) return;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (tree_cell::is_raw_byte(c)) {
+    out += static_cast<char>(c - tree_cell::raw_byte_base);
+  } else if (platform::is_cluster(c)) {
+    for (char32_t p : platform::cell_parts(c)) append_cell_text(out, p);
+  } else if (c <= 0x10FFFF) {
+    out += platform::utf8_encode(c);
+  }
+}
+
+}  // namespace
+
+std::vector<TreeCell> cells_from_text(std::string_view text) {
+  std::vector<TreeCell> cells;
+  cells.reserve(text.size());
+  append_cells(cells, text);
   return cells;
 }
 
 std::string cells_to_text(const TreeCell* cells, size_t count) {
   std::string out;
   out.reserve(count);
-  for (size_t k = 0; k < count; ++k) {
-    TreeCell c = cells[k];
-    if (c == tree_cell::wide_rest) continue;
-    if (tree_cell::is_raw_byte(c)) {
-      out += static_cast<char>(c - tree_cell::raw_byte_base);
-    } else if (c <= 0x10FFFF) {
-      out += platform::utf8_encode(c);
-    }
-  }
+  for (size_t k = 0; k < count; ++k) append_cell_text(out, cells[k]);
   return out;
 }
 
 char32_t tree_cell_glyph(TreeCell c) {
   if (tree_cell::is_raw_byte(c)) return platform::cp437_to_unicode(static_cast<uint8_t>(c - tree_cell::raw_byte_base));
+  if (platform::is_cluster(c)) {
+    // The marks of a name's cells are not shown, and a cluster on a byte
+    // that is not UTF-8 shows on that byte's glyph.
+    std::u32string parts = platform::cell_parts(c);
+    bool marked = parts.size() > 1 && (parts[1] == literal_mark || parts[1] == stands_for_mark);
+    if (!marked && !tree_cell::is_raw_byte(parts[0])) return c;
+    if (marked) parts.erase(1, 1);
+    char32_t shown = tree_cell_glyph(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k) shown = platform::join_zero_width(shown, parts[k]);
+    return shown;
+  }
   return c;
 }
 
@@ -64,23 +113,248 @@ TreeCell cell_from_size_char(char c) {
   return b < 0x80 ? TreeCell(b) : tree_cell::raw_byte(b);
 }
 
+// ---------------------------------------------------------------- names
+
+namespace {
+
+
+bool layout_character(char32_t c) {
+  switch (c) {
+    case tree_cell::bar:
+    case tree_cell::tee:
+    case tree_cell::last:
+    case tree_cell::down_tee:
+    case tree_cell::dash:
+    case tree_cell::name_blank:
+    case tree_cell::size_marker:
+    case newline_symbol:
+    case no_base: return true;
+    default: return false;
+  }
+}
+
+TreeCell cell_of(const std::u32string& parts) {
+  TreeCell c = parts[0];
+  for (size_t k = 1; k < parts.size(); ++k) c = platform::join_zero_width(c, parts[k]);
+  return c;
+}
+
+}  // namespace
+
+std::vector<TreeCell> name_cells(std::string_view name) {
+  std::vector<TreeCell> cells = cells_from_text(name);
+  for (TreeCell& c : cells) {
+    if (c == tree_cell::blank) {
+      c = tree_cell::name_blank;
+      continue;
+    }
+    if (c < 0x80 || c == tree_cell::wide_rest) continue;
+    std::u32string parts = platform::cell_parts(c);
+    char32_t base = parts[0];
+    bool marked = parts.size() > 1 && (parts[1] == literal_mark || parts[1] == stands_for_mark);
+    if (base == tree_cell::raw_byte('\n')) {
+      parts[0] = newline_symbol;
+      parts.insert(1, 1, stands_for_mark);
+    } else if (!tree_cell::is_raw_byte(base) && base <= 0x10FFFF && platform::char_display_width(base) == 0) {
+      parts.insert(0, std::u32string{no_base, stands_for_mark});
+    } else if (layout_character(base) || marked) {
+      parts.insert(1, 1, literal_mark);
+    } else {
+      continue;
+    }
+    c = cell_of(parts);
+  }
+  return cells;
+}
+
+std::string name_from_cells(const TreeCell* cells, size_t count) {
+  std::string out;
+  out.reserve(count);
+  for (size_t k = 0; k < count; ++k) {
+    TreeCell c = cells[k];
+    if (c == tree_cell::name_blank) {
+      out += ' ';
+    } else if (!platform::is_cluster(c)) {
+      append_cell_text(out, c);
+    } else {
+      std::u32string parts = platform::cell_parts(c);
+      size_t from = 0;
+      if (parts.size() > 1 && parts[1] == literal_mark) {
+        parts.erase(1, 1);
+      } else if (parts.size() > 1 && parts[1] == stands_for_mark) {
+        if (parts[0] == newline_symbol) out += '\n';
+        from = 2;
+      }
+      for (size_t p = from; p < parts.size(); ++p) append_cell_text(out, parts[p]);
+    }
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- lines
 
-TreeLine::TreeLine(std::vector<TreeCell> cells) : cells_(std::move(cells)), length_(static_cast<int32_t>(cells_.size())) {
-  compact();
+using tree_cell::narrow_byte;
+
+TreeLine::TreeLine(std::vector<TreeCell> cells) : length_(static_cast<int32_t>(cells.size())) {
+  size_t n = cells.size();
+  while (n > 0 && cells[n - 1] == tree_cell::blank) --n;
+  if (n == 0) return;
+  bool narrow = true;
+  for (size_t k = 0; k < n && narrow; ++k) narrow = narrow_byte(cells[k]) >= 0;
+  store(static_cast<uint32_t>(n), !narrow);
+  if (narrow) {
+    uint8_t* b = static_cast<uint8_t*>(data_);
+    for (size_t k = 0; k < n; ++k) b[k] = static_cast<uint8_t>(narrow_byte(cells[k]));
+  } else {
+    std::copy_n(cells.begin(), n, static_cast<TreeCell*>(data_));
+  }
+}
+
+TreeLine TreeLine::from_text(std::string_view text) {
+  // Most lines are ASCII and box characters: read those straight into
+  // bytes; any other character reads the line cell by cell.
+  TreeLine line;
+  static thread_local std::string scratch;
+  scratch.resize(text.size());
+  auto* bytes = reinterpret_cast<uint8_t*>(scratch.data());
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t size = text.size();
+  size_t i = 0, n = 0, last = 0;
+  while (i < size) {
+    unsigned b = t[i];
+    int nb = -1;
+    size_t len = 1;
+    if (b >= 0x20 && b < 0x7F) {
+      nb = static_cast<int>(b);
+    } else if (b == 0xC2 || b == 0xC3) {
+      // Latin-1; the soft hyphen may have no width and is left to the slow way.
+      if (i + 1 < size && (t[i + 1] & 0xC0) == 0x80) {
+        TreeCell c = ((b & 0x1F) << 6) | (t[i + 1] & 0x3F);
+        if (c >= 0xA0 && c != 0xAD) nb = static_cast<int>(c);
+        len = 2;
+      }
+    } else if (b == 0xE2 && i + 2 < size && (t[i + 1] & 0xC0) == 0x80 && (t[i + 2] & 0xC0) == 0x80) {
+      TreeCell c = ((b & 0x0F) << 12) | ((t[i + 1] & 0x3F) << 6) | (t[i + 2] & 0x3F);
+      nb = narrow_byte(c) >= 0x80 ? narrow_byte(c) : -1;
+      len = 3;
+    }
+    if (nb < 0) break;
+    bytes[n++] = static_cast<uint8_t>(nb);
+    if (nb != ' ') last = n;
+    i += len;
+  }
+  if (i < size) return TreeLine(cells_from_text(text));
+  line.length_ = static_cast<int32_t>(n);
+  if (last > 0) {
+    line.store(static_cast<uint32_t>(last), false);
+    std::memcpy(line.data_, bytes, last);
+  }
+  return line;
+}
+
+TreeLine::TreeLine(const TreeLine& other) : length_(other.length_) {
+  if (other.stored_ == 0) return;
+  store(other.stored_, other.wide_);
+  std::memcpy(data_, other.data_, other.stored_ * (other.wide_ ? sizeof(TreeCell) : 1));
+}
+
+TreeLine::TreeLine(TreeLine&& other) noexcept
+    : data_(other.data_), stored_(other.stored_), wide_(other.wide_), length_(other.length_) {
+  other.data_ = nullptr;
+  other.stored_ = 0;
+  other.wide_ = 0;
+}
+
+TreeLine& TreeLine::operator=(const TreeLine& other) {
+  if (this != &other) {
+    TreeLine copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+TreeLine& TreeLine::operator=(TreeLine&& other) noexcept {
+  if (this != &other) {
+    release();
+    data_ = other.data_;
+    stored_ = other.stored_;
+    wide_ = other.wide_;
+    length_ = other.length_;
+    other.data_ = nullptr;
+    other.stored_ = 0;
+    other.wide_ = 0;
+  }
+  return *this;
+}
+
+TreeLine::~TreeLine() { release(); }
+
+void TreeLine::release() {
+  std::free(data_);
+  data_ = nullptr;
+  stored_ = 0;
+  wide_ = 0;
+}
+
+void TreeLine::store(uint32_t n, bool wide) {
+  if (n == 0) {
+    release();
+    return;
+  }
+  if (stored_ == 0) wide_ = wide ? 1 : 0;  // only an empty line takes a new unit (widen() changes it)
+  const size_t unit = wide_ ? sizeof(TreeCell) : 1;
+  void* p = std::realloc(data_, n * unit);
+  if (!p) throw std::bad_alloc();
+  data_ = p;
+  for (uint32_t k = stored_; k < n; ++k) {
+    if (wide_)
+      static_cast<TreeCell*>(data_)[k] = tree_cell::blank;
+    else
+      static_cast<uint8_t*>(data_)[k] = ' ';
+  }
+  stored_ = n & 0x7FFFFFFFu;
+}
+
+void TreeLine::widen() {
+  if (wide_) return;
+  if (stored_ == 0) {
+    wide_ = 1;
+    return;
+  }
+  TreeCell* cells = static_cast<TreeCell*>(std::malloc(stored_ * sizeof(TreeCell)));
+  if (!cells) throw std::bad_alloc();
+  const uint8_t* b = static_cast<const uint8_t*>(data_);
+  for (uint32_t k = 0; k < stored_; ++k) cells[k] = narrow_cell(b[k]);
+  std::free(data_);
+  data_ = cells;
+  wide_ = 1;
 }
 
 void TreeLine::put(int column, TreeCell c) {
   if (column < 0) return;
-  size_t at = static_cast<size_t>(column);
-  if (at >= cells_.size()) {
-    if (c != tree_cell::blank) cells_.resize(at + 1, tree_cell::blank);
-  }
-  if (at < cells_.size()) cells_[at] = c;
+  const uint32_t at = static_cast<uint32_t>(column);
   if (column >= length_) length_ = column + 1;
+  if (at >= stored_ && c == tree_cell::blank) return;
+  int nb = wide_ ? -1 : narrow_byte(c);
+  if (!wide_ && nb < 0) widen();
+  if (at >= stored_) store(at + 1, wide_);
+  if (wide_)
+    static_cast<TreeCell*>(data_)[at] = c;
+  else
+    static_cast<uint8_t*>(data_)[at] = static_cast<uint8_t>(nb);
 }
 
 void TreeLine::put(int column, const TreeCell* cells, int count) {
+  if (count <= 0) return;
+  // Room for the last stored cell first, so the line grows once.
+  int last = count;
+  while (last > 0 && cells[last - 1] == tree_cell::blank) --last;
+  if (column + last > static_cast<int>(stored_) && last > 0) {
+    bool wide = wide_;
+    for (int k = 0; k < last && !wide; ++k) wide = narrow_byte(cells[k]) < 0;
+    if (wide) widen();
+    store(static_cast<uint32_t>(column + last), wide_);
+  }
   for (int k = 0; k < count; ++k) put(column + k, cells[k]);
 }
 
@@ -91,23 +365,27 @@ void TreeLine::put_text(int column, std::string_view text) {
 
 void TreeLine::set_length(int n) {
   if (n < 0) n = 0;
-  if (static_cast<size_t>(n) < cells_.size()) cells_.resize(static_cast<size_t>(n));
+  if (static_cast<uint32_t>(n) < stored_) store(static_cast<uint32_t>(n), wide_);
   length_ = n;
 }
 
 void TreeLine::blank(int n) {
-  cells_.clear();
+  release();
   length_ = n < 0 ? 0 : n;
 }
 
 void TreeLine::blank_range(int from, int count) {
-  for (int k = std::max(from, 0); k < from + count && k < static_cast<int>(cells_.size()); ++k)
-    cells_[static_cast<size_t>(k)] = tree_cell::blank;
+  for (int k = std::max(from, 0); k < from + count && k < static_cast<int>(stored_); ++k) {
+    if (wide_)
+      static_cast<TreeCell*>(data_)[k] = tree_cell::blank;
+    else
+      static_cast<uint8_t*>(data_)[k] = ' ';
+  }
 }
 
 bool TreeLine::is_blank_range(int from, int to) const {
-  for (int k = std::max(from, 0); k < to && k < static_cast<int>(cells_.size()); ++k)
-    if (cells_[static_cast<size_t>(k)] != tree_cell::blank) return false;
+  for (int k = std::max(from, 0); k < to && k < static_cast<int>(stored_); ++k)
+    if (at(k) != tree_cell::blank) return false;
   return true;
 }
 
@@ -118,15 +396,24 @@ std::vector<TreeCell> TreeLine::cells(int column, int count) const {
 }
 
 std::string TreeLine::text() const {
-  std::vector<TreeCell> all = cells(0, length_);
-  return cells_to_text(all);
+  std::string out;
+  out.reserve(static_cast<size_t>(length_) + stored_ * 2);
+  const uint32_t n = std::min(stored_, static_cast<uint32_t>(std::max(length_, 0)));
+  for (uint32_t k = 0; k < n; ++k) append_cell_text(out, at(static_cast<int>(k)));
+  out.append(static_cast<size_t>(std::max(length_, 0)) - n, ' ');
+  return out;
 }
 
 void TreeLine::compact() {
-  size_t n = std::min(cells_.size(), static_cast<size_t>(length_));
-  while (n > 0 && cells_[n - 1] == tree_cell::blank) --n;
-  cells_.resize(n);
-  cells_.shrink_to_fit();
+  uint32_t n = std::min(stored_, static_cast<uint32_t>(std::max(length_, 0)));
+  while (n > 0 && at(static_cast<int>(n) - 1) == tree_cell::blank) --n;
+  if (n != stored_) store(n, wide_);
+}
+
+size_t TreeLine::memory_bytes() const {
+  // The heap block of the stored cells, as the allocator rounds it.
+  size_t data = stored_ ? ((stored_ * (wide_ ? sizeof(TreeCell) : 1) + 8 + 15) & ~size_t(15)) : 0;
+  return sizeof(*this) + std::max<size_t>(data, stored_ ? 32 : 0);
 }
 
 // ---------------------------------------------------------------- records

@@ -6,7 +6,8 @@
 // arithmetic holds for any name: a wide character takes its cell and a
 // `wide_rest` cell after it; a byte of a name that is not UTF-8 (or is a
 // control character) is kept as a `raw_byte` cell and written back
-// unchanged; a zero-width character keeps a cell of its own.
+// unchanged; a zero-width character (a combining accent) joins the cell
+// before it (platform::join_zero_width).
 //
 // Everything here is owned by the tree subsystem and guarded by one lock
 // (lock_tree()); background workers take it around every read or write.
@@ -38,6 +39,35 @@ inline constexpr TreeCell raw_byte(unsigned char b) { return raw_byte_base + b; 
 inline constexpr bool is_raw_byte(TreeCell c) { return c >= raw_byte_base && c < raw_byte_base + 256; }
 }  // namespace tree_cell
 
+// The cells a line keeps in one byte each: ASCII, Latin-1 and the tree's own
+// box characters (0x80 on); any other cell makes the line keep whole cells.
+namespace tree_cell {
+inline constexpr TreeCell narrow_specials[] = {bar, tee, last, down_tee, dash, name_blank, size_marker};
+inline constexpr int narrow_special_first = 0x80;
+struct NarrowCells {
+  TreeCell cell[256];
+  constexpr NarrowCells() : cell{} {
+    for (int b = 0; b < 256; ++b) cell[b] = (b >= 0x20 && b < 0x7F) || b >= 0xA0 ? TreeCell(b) : blank;
+    for (int k = 0; k < 7; ++k) cell[narrow_special_first + k] = narrow_specials[k];
+  }
+};
+inline constexpr NarrowCells narrow_cells{};
+// The byte of a cell in a narrow line, or -1.
+constexpr int narrow_byte(TreeCell c) {
+  if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+  switch (c) {
+    case bar: return narrow_special_first;
+    case tee: return narrow_special_first + 1;
+    case last: return narrow_special_first + 2;
+    case down_tee: return narrow_special_first + 3;
+    case dash: return narrow_special_first + 4;
+    case name_blank: return narrow_special_first + 5;
+    case size_marker: return narrow_special_first + 6;
+    default: return -1;
+  }
+}
+}  // namespace tree_cell
+
 // The size marker of size texts kept as bytes (the code-page 437 character 16).
 inline constexpr char size_marker_char = '\x10';
 
@@ -52,19 +82,37 @@ inline std::string cells_to_text(const std::vector<TreeCell>& cells) { return ce
 char32_t tree_cell_glyph(TreeCell c);
 // Number of cells (screen columns) a text takes.
 int cell_width(std::string_view text);
+
+// A name as grid cells, and back. The characters the tree file's layout
+// reads (connectors, bar, line, name blank, size marker) carry a zero-width
+// literal mark, a newline is drawn as the newline symbol with a mark of its
+// own, and blanks as the name blank; so a name comes back from the grid and
+// the tree file byte for byte, in as many cells as cell_width says.
+std::vector<TreeCell> name_cells(std::string_view name);
+std::string name_from_cells(const TreeCell* cells, size_t count);
 // A size or usage text (ASCII and the size marker byte) as cells.
 TreeCell cell_from_size_char(char c);
 
 // One line of a grid. It has a length of its own (the text written to the
 // file); reading beyond it gives blanks, writing beyond it lengthens it.
+// A line of ASCII, Latin-1 and the tree's own characters keeps one byte per
+// cell; any other cell widens the line to whole cells.
 class TreeLine {
  public:
   TreeLine() = default;
   explicit TreeLine(int length) : length_(length) {}
   explicit TreeLine(std::vector<TreeCell> cells);
+  // The line a text of the tree file stands for.
+  static TreeLine from_text(std::string_view text);
+  TreeLine(const TreeLine& other);
+  TreeLine(TreeLine&& other) noexcept;
+  TreeLine& operator=(const TreeLine& other);
+  TreeLine& operator=(TreeLine&& other) noexcept;
+  ~TreeLine();
 
   TreeCell at(int column) const {
-    return column >= 0 && column < static_cast<int>(cells_.size()) ? cells_[column] : tree_cell::blank;
+    if (column < 0 || static_cast<uint32_t>(column) >= stored_) return tree_cell::blank;
+    return wide_ ? static_cast<const TreeCell*>(data_)[column] : narrow_cell(static_cast<const uint8_t*>(data_)[column]);
   }
   void put(int column, TreeCell c);
   // Writes the cells from column on.
@@ -83,10 +131,17 @@ class TreeLine {
   std::string text() const;  // the whole line, length() columns, as text
   // Drops stored trailing blanks (the length stays) to keep memory small.
   void compact();
-  size_t memory_bytes() const { return sizeof(*this) + cells_.capacity() * sizeof(TreeCell); }
+  size_t memory_bytes() const;
 
  private:
-  std::vector<TreeCell> cells_;  // may stop before length_: the rest is blank
+  static TreeCell narrow_cell(uint8_t b) { return tree_cell::narrow_cells.cell[b]; }
+  void store(uint32_t n, bool wide);  // n cells, blank beyond the old ones
+  void widen();
+  void release();
+
+  void* data_ = nullptr;  // the stored cells: bytes while narrow, else TreeCell
+  uint32_t stored_ : 31 = 0;  // may stop before length_: the rest is blank
+  uint32_t wide_ : 1 = 0;
   int32_t length_ = 0;
 };
 

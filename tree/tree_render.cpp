@@ -42,7 +42,7 @@ int render_disk(TreeModel& m, TreeBuildGrid& work, int d, int c, bool stats_into
     TreeDirEntry& e = disk.entries[static_cast<size_t>(i)];
     int level = e.name_column / 2 - 1;
     bool more = i + 1 < count && disk.entries[static_cast<size_t>(i + 1)].name_column == e.name_column;
-    std::vector<TreeCell> text = cells_from_text(e.name);
+    std::vector<TreeCell> text = name_cells(e.name);
     int name_part = static_cast<int>(text.size());
     text.insert(text.end(), 7, tree_cell::blank);
     outline(work, 2 * level, i, c, more, text, name_part, e.mark);

@@ -304,9 +304,7 @@ void tree_dir_update() {
         cur_dir >= static_cast<int>(m.lines.size()))
       return;
     const TreeDirEntry& e = m.entry(cur_disk, cur_dir);
-    std::vector<TreeCell> name = cells_from_text(e.name);
-    for (TreeCell& c : name)
-      if (c == tree_cell::blank) c = tree_cell::name_blank;
+    std::vector<TreeCell> name = name_cells(e.name);
     TreeLine& line = m.lines[static_cast<size_t>(cur_dir)];
     int at = m.disk(cur_disk).start_column + e.name_column;
     line.put(at, name.data(), static_cast<int>(name.size()));

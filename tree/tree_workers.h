@@ -12,6 +12,9 @@ void suspend_tree_workers();
 int tree_make_thread();
 // Starts the LAN size worker: 0 started, 1 refused.
 int tree_checklan_thread();
+// Starts the directory statistics worker on the cursor directory: 0
+// started, 1 refused.
+int tree_stats_thread();
 
 // Command 242 (blanker): blank the screen at the next blanker cycle.
 int request_blank_with_clock(int command, StatementRef statement, int item, int window_type);

@@ -2,7 +2,9 @@
 // survives the recovery.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
+#include <string>
 
 #include "compile_helpers.h"
 #include "key_codes.h"
@@ -44,6 +46,11 @@ TEST(CompileErrors, MessagesAndRecovery) {
        "\nUnexpected ')', line 1\nBad conditional for WHILE, line 1\nError - improper key name, line 1.",
        {}},
       {"enter : move_down (1 ;\nf1 : beep ;", "\nExpected ')', line 1", {key::f1}},
+      // nothing inside the parentheses is said the same way
+      {"enter : x = ( ;\nf1 : beep ;", "\nExpected ')', line 1", {key::f1}},
+      {"enter : beep ( ;\nf1 : beep ;", "\nExpected ')', line 1", {key::f1}},
+      {"enter : beep ( , 1 ;\nf1 : beep ;", "\nExpected ')', line 1", {key::f1}},
+      {"enter : x = 1 + ( ;\nf1 : beep ;", "\nExpected ')', line 1", {key::f1}},
       {"enter : move_down * 2 ;\nf1 : beep ;", "\nUnexpected operator 8, line 1", {key::f1}},
       {"enter : beep : ;\nf1 : beep ;", "\nInvalid parameter, line 1", {key::f1}},
       {"enter : beep if ;\nf1 : beep ;", "\nInvalid parameter, line 1", {key::f1}},
@@ -69,6 +76,22 @@ TEST(CompileErrors, MessagesAndRecovery) {
     EXPECT_EQ(defined_keys(c), k.keys) << k.text << c.dump();
     EXPECT_EQ(pro::check_compiled_profile(c.profile), pro::profile_ok) << k.text << c.dump();
   }
+}
+
+// A read error part way is a failure of the whole compile, not its end.
+TEST(CompileErrors, ReadErrorFailsTheCompile) {
+  class FailingInput : public folxpro::ProfileInput {
+   public:
+    explicit FailingInput(std::string text) : text_(std::move(text)) {}
+    int get() override { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : -1; }
+    bool failed() const override { return pos_ >= text_.size(); }
+
+   private:
+    std::string text_;
+    size_t pos_ = 0;
+  } in("enter : beep ;\nf1 : qu");
+  auto compiler = std::make_unique<folxpro::ProfileCompiler>(in, folxpro::CompilerHooks{});
+  EXPECT_EQ(compiler->compile_definitions(), folxpro::compile_read_failed);
 }
 
 TEST(CompileErrors, ImproperKeyNamePauses) {

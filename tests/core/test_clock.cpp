@@ -6,7 +6,9 @@
 #include <ctime>
 #include <thread>
 
+#include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/screen.h"
 #include "core/timer_threads.h"
 #include "include/window_types.h"
 #include "platform/clock.h"
@@ -139,6 +141,26 @@ TEST_F(ClockThread, OnTheTreeScreenOnlyAboveThePanelOrWithTheStatisticsBox) {
   EXPECT_EQ(text_at(21, 40, 45), "      ");
   tree_box = 1;
   EXPECT_TRUE(shows(21, 40, "Wed Jan  1 09:05:07"));
+}
+
+// On the framed screen a message line keeps the frame's columns, and the
+// clock keeps off its row until the frame is drawn again.
+TEST_F(ClockThread, NeverOverAMessageLineOfTheFrame) {
+  vx_build_border_proc();
+  clock_row = 24;
+  clock_column = 29;
+  clock_display = 1;
+  start();
+  ASSERT_TRUE(shows(24, 29, " Wed Jan  1 09:05:07 "));
+  const std::string line = "CREATING C:\\FOLDRIX\\FOLDRIX.DEF for FIRST TIME USER!";
+  say_position(line + std::string(40, '.'), 24, 0);
+  VXClearClock();
+  VXClearClock();
+  EXPECT_EQ(text_at(24, 0, 0), "\u2514");  // the frame's corner
+  EXPECT_EQ(text_at(24, 1, static_cast<int>(line.size())), line);
+  EXPECT_EQ(text_at(24, 79, 79), "\u2518");
+  vx_build_border_proc();
+  EXPECT_TRUE(shows(24, 29, " Wed Jan  1 09:05:07 "));
 }
 
 TEST_F(ClockThread, ClearClockReturnsAtOnceWithoutTheThreadAndWaitsForACycleWithIt) {

@@ -15,8 +15,11 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/timer_threads.h"
+#include "include/key_codes.h"
+#include "include/window_types.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -85,8 +88,8 @@ class Input : public ::testing::Test {
     alarm_beeping = 0;
     screen_blanked = 0;
     idle_start_time = 0;
-    stand_ins::set_mouse_mapping(nullptr);
     stand_ins::clear();
+    mode = tree_mode;
     platform::set_input_wanted_hook(nullptr);
     platform::set_script_end_hook(ignore_end);
     platform::script_load("");
@@ -95,7 +98,6 @@ class Input : public ::testing::Test {
     platform::set_input_wanted_hook(nullptr);
     platform::set_script_end_hook(nullptr);
     platform::set_clock(nullptr);
-    stand_ins::set_mouse_mapping(nullptr);
     fs::remove(beep_log_);
   }
 
@@ -371,32 +373,34 @@ TEST_F(Input, AlarmAndBlankerSwallowAKey) {
   EXPECT_EQ(blanker_calls(), (std::vector<std::pair<int, int>>{{'A', 1}, {'B', 1}}));
 }
 
+// Row 1 of the tree screen is the menu bar: FILE at columns 1-4 gives
+// a_l, the gap at column 6 beeps; a release on the tree means nothing.
 TEST_F(Input, CommandMapsMouseRecordsBeforeTheKeyTable) {
-  stand_ins::set_mouse_mapping([](const InputRecord& r, int act) {
-    EXPECT_EQ(act, 1);
-    if (r.code == (mouse_flag | button1_press)) return 315;
-    if (r.code == (mouse_flag | button2_press)) return -2;
-    return -1;
-  });
-  key_table[315] = 21;
-  input_pipe().write({mouse_flag | button1_release, 4, 5});  // maps to nothing
-  input_pipe().write({mouse_flag | button2_press, 4, 5});    // beeped by the mapping
-  input_pipe().write({mouse_flag | button1_press, 4, 5});
+  key_table[key::a_l] = 21;
+  input_pipe().write({mouse_flag | button1_release, 1, 2});  // maps to nothing
+  input_pipe().write({mouse_flag | button1_press, 1, 6});    // beeped by the mapping
+  input_pipe().write({mouse_flag | button1_press, 1, 2});
   EXPECT_EQ(within(command), 21);
-  EXPECT_EQ(beeps(), 0);
+  EXPECT_EQ(beeps(), 1);
   mode_set(mb::raw_key_mode);
-  input_pipe().write({mouse_flag | button1_press, 4, 5});
-  EXPECT_EQ(within(command), 315);
+  input_pipe().write({mouse_flag | button1_press, 1, 2});
+  EXPECT_EQ(within(command), key::a_l);
 }
 
 TEST_F(Input, KbdInTakesMouseRecordsOnlyForFieldsAndQuestions) {
-  stand_ins::set_mouse_mapping([](const InputRecord&, int) -> int { return 'y'; });
-  input_pipe().write({mouse_flag | button1_press, 0, 0});
+  input_pipe().write({mouse_flag | button1_press, 10, 10});
   input_pipe().write({'n', 0, 0});
   EXPECT_EQ(within(KbdIn), 'N');  // the click is ignored; upcase applies
   mode_set(mb::field_input_active);
-  input_pipe().write({mouse_flag | button1_press, 0, 0});
+  input_pipe().write({mouse_flag | button1_press, 10, 10});
+  EXPECT_EQ(within(KbdIn), key::enter);  // a click beside the field ends it
+  mode_clear(mb::field_input_active);
+  mode_set(mb::ask_popup_up);
+  yes_no_row = 12;
+  yes_no_column = 40;
+  input_pipe().write({mouse_flag | button1_press, 12, 40});
   EXPECT_EQ(within(KbdIn), 'Y');
+  mode_clear(mb::ask_popup_up);
   upcase = 0;
   input_pipe().write({0xC3, 0, 0});
   EXPECT_EQ(within(KbdIn), 0xC3);
@@ -485,16 +489,10 @@ TEST(MouseTracker, SecondButtonAndBoth) {
   EXPECT_EQ(q.turn(t).code, mouse_flag | button2_release);  // button 2 wins
 }
 
+// The mouse thread asks the mapping whether a record means something: a
+// click on the menu bar does, a release on the tree does not.
 TEST_F(Input, MouseRouting) {
-  std::atomic<int> asked{0};
-  static std::atomic<int>* asked_p;
-  asked_p = &asked;
-  stand_ins::set_mouse_mapping([](const InputRecord& r, int act) {
-    EXPECT_EQ(act, 0);
-    ++*asked_p;
-    return r.code == (mouse_flag | button1_press) ? 13 : -1;
-  });
-  InputRecord click{mouse_flag | button1_press, 2, 3};
+  InputRecord click{mouse_flag | button1_press, 1, 2};
   InputRecord release{mouse_flag | button1_release, 2, 3};
 
   mode_set(mb::pipe_mode);
@@ -503,14 +501,13 @@ TEST_F(Input, MouseRouting) {
   mode_set(mb::editor_running);
   mouse_deliver_record(click);
   EXPECT_TRUE(pipe_codes().empty());
-  EXPECT_EQ(asked.load(), 0);
 
   mode_bits_reset();
   mouse_deliver_record(release);  // means nothing: into the pipe
   EXPECT_EQ(pipe_codes(), std::vector<uint16_t>{release.code});
   mouse_deliver_record(click);  // means something: the slot rules
   EXPECT_EQ(key_slot.load(), static_cast<int16_t>(click.code));
-  EXPECT_EQ(asked.load(), 2);
+  EXPECT_TRUE(pipe_codes().empty());
 
   key_slot = 27;
   mouse_deliver_record(click);
@@ -518,20 +515,18 @@ TEST_F(Input, MouseRouting) {
   mode_set(mb::disk_check_raw_keys);
   mouse_deliver_record(release);
   EXPECT_EQ(key_slot.load(), static_cast<int16_t>(release.code));
+  EXPECT_EQ(beeps(), 0);
 }
 
 TEST_F(Input, ScriptedClickReachesAReaderThroughBothThreads) {
-  stand_ins::set_mouse_mapping([](const InputRecord& r, int) {
-    return r.code == (mouse_flag | button1_press) && r.row == 3 && r.column == 4 ? int('M') : -1;
-  });
   static std::atomic<int> ended;
   ended = 0;
   platform::set_script_end_hook([] { ++ended; });
   mode_set(mb::raw_key_mode);
-  platform::script_load("x{mouse 1 3 4}y");
+  platform::script_load("x{mouse 1 1 44}y");
   start_input_threads();
   EXPECT_EQ(within(command), 'X');  // upcase is on
-  EXPECT_EQ(within(command), 'M');
+  EXPECT_EQ(within(command), key::a_w);  // WINDOW in the menu bar
   EXPECT_EQ(within(command), 'Y');
   // Used up and waiting: the end hook runs; a key lets the reader go.
   std::thread release([] {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "core/interpreter.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
@@ -255,6 +256,49 @@ TEST_F(Interpreter, While) {
   EXPECT_EQ(press(), LOOP_QUIT);
   EXPECT_EQ(rc.load(), 3);
   EXPECT_EQ(calls, std::vector<int>{cmd_quit});
+}
+
+// Break while a program runs that never reads a key: the question is asked
+// between statements and at each turn of a loop; yes ends the program, no
+// lets it run on.
+int break_answer = 0;
+int breaks_asked = 0;
+bool answer_break(int) {
+  ++breaks_asked;
+  if (break_answer == 1) mode_set(mb::break_requested);
+  return break_answer == 1;
+}
+int beep_then_break(int command, StatementRef, int, int) {
+  calls.push_back(command);
+  if (calls.size() == 3) break_pending = break_request_key;
+  return LOOP_CONTINUE;
+}
+
+TEST_F(Interpreter, BreakIsTakenBetweenStatementsAndAtEachTurn) {
+  set_break_handler(answer_break);
+  command_table[cmd_beep] = beep_then_break;
+  for (const char* program : {"enter : while 1 do beep ; ;", "enter : while 1 do rc = 1 ; ;"}) {
+    calls.clear();
+    breaks_asked = 0;
+    break_answer = 1;
+    load(program);
+    // The second program only assigns: the Break is raised before it runs.
+    if (std::string(program).find("beep") == std::string::npos) break_pending = break_request_key;
+    EXPECT_EQ(press(), LOOP_QUIT) << program;
+    EXPECT_EQ(breaks_asked, 1) << program;
+    EXPECT_TRUE(mode_on(mb::break_requested)) << program;
+    mode_clear(mb::break_requested);
+  }
+  // Answered no, the program goes on to its own end.
+  calls.clear();
+  breaks_asked = 0;
+  break_answer = 0;
+  load("enter : rc = 0 , while rc < 5 do rc = rc + 1 , beep ; ;");
+  EXPECT_EQ(press(), LOOP_CONTINUE);
+  EXPECT_EQ(breaks_asked, 1);
+  EXPECT_EQ(calls.size(), 5u);
+  set_break_handler(nullptr);
+  break_pending = break_request_none;
 }
 
 TEST_F(Interpreter, Parameters) {

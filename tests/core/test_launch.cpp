@@ -24,6 +24,7 @@
 #include "filelist/view_box.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
+#include "platform/faulty_file_system.h"
 #include "platform/process.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
@@ -352,6 +353,8 @@ TEST_F(Launch, PrintCopiesTheFileToTheMappedPrinter) {
 }
 
 TEST_F(Launch, ViewShowsAFileOrReportsItMissing) {
+  platform::FaultyFileSystem fs;
+  platform::ScopedFileSystem use(fs);
   const std::string screen_before = platform::screen_dump_text();
   push_box_answer(13);  // the box that reports it
   EXPECT_EQ(view(stubs.path("nothing.txt")), -1);
@@ -359,22 +362,30 @@ TEST_F(Launch, ViewShowsAFileOrReportsItMissing) {
                                                        " was not found!"});
   EXPECT_EQ(platform::screen_dump_text(), screen_before);
   EXPECT_FALSE(save_slot_held());
-  EXPECT_TRUE(stand_ins::arguments_of("foldrix_viewer").empty());
+  EXPECT_FALSE(fs.called(platform::FsOp::open, "nothing.txt"));
 
+  // The viewer reads the file until Escape; the screen comes back.
   std::string file = stubs.write("seen.txt", "x\n", false);
+  stub_push_key(27);
   EXPECT_EQ(view(file), 0);
-  EXPECT_EQ(stand_ins::arguments_of("foldrix_viewer"), std::vector<std::string>{file});
+  EXPECT_TRUE(fs.called(platform::FsOp::read, "seen.txt"));
+  EXPECT_EQ(stub_pending_keys(), 0);
+  EXPECT_EQ(platform::screen_dump_text(), screen_before);
   EXPECT_FALSE(save_slot_held());
   EXPECT_EQ(mode.load(), tree_mode);
   EXPECT_EQ(clock_display.load(), 1);
 }
 
 TEST_F(Launch, HelpFindsTheHelpFileWithoutRegardToCase) {
+  platform::FaultyFileSystem fs;
+  platform::ScopedFileSystem use(fs);
   stubs.write("foldrix.hlp", "help\n", false);
   std::string saved = help_file_name.get();
   help_file_name.set(stubs.path("FOLDRIX.HLP"));
+  stub_push_key(27);
   EXPECT_EQ(help(), 0);
-  EXPECT_EQ(stand_ins::arguments_of("foldrix_viewer"), std::vector<std::string>{stubs.path("foldrix.hlp")});
+  EXPECT_TRUE(fs.called(platform::FsOp::read, "foldrix.hlp"));
+  EXPECT_EQ(stub_pending_keys(), 0);
   help_file_name.set(saved);
 }
 

@@ -257,6 +257,33 @@ TEST_F(Boxes, ProgressBoxStaysAndRecordsItsPlaces) {
   EXPECT_EQ(platform::input_pipe().size(), 0u);
 }
 
+// The tree build's box: its text, then the percent field on a row of its
+// own, and the places the builder writes the percent and the drive into.
+TEST_F(Boxes, TreeBuildProgressBoxKeepsItsFieldOffTheText) {
+  paint_tree_screen();
+  mode_set(mb::tree_build_running);
+  for (const char* text : {"Reading Roots and Root Directory structures Only!",
+                           "\n\n*** Tree Building for LOCAL Drives Only. \n\n   Available disks: C,D  \n"}) {
+    std::unique_ptr<AreaBlock> area;
+    message_popup(0, 0, 0, 0, text, 0, 0, 0, MSG_PROGRESS, 0, 0, area, 0);
+    const std::string screen = platform::screen_dump_text();
+    const std::string last = std::string(text).find("disks") != std::string::npos ? "   Available disks: C,D"
+                                                                                   : "Reading Roots and Root";
+    int text_row = -1, field_row = -1;
+    for (int r = 0; r < 25; ++r) {
+      if (row_of(screen, r).find(last) != std::string::npos) text_row = r;
+      if (row_of(screen, r).find("Current Disk:[ ] Percent Complete:   0%") != std::string::npos) field_row = r;
+    }
+    ASSERT_GE(text_row, 0) << screen;
+    EXPECT_GT(field_row, text_row) << screen;
+    EXPECT_EQ(tree_build_percent_row.load(), field_row);
+    EXPECT_EQ(text_at(field_row, tree_build_percent_column - 35, tree_build_percent_column + 3),
+              "Current Disk:[ ] Percent Complete:   0%");
+    VXRestoreScreenArea(area.get());
+  }
+  mode_clear(mb::tree_build_running);
+}
+
 TEST_F(Boxes, ABoxGrowsToItsLinesAndStopsAtTheScreenEdges) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "line " + std::to_string(i) + "\n";

@@ -135,6 +135,9 @@ class BoxTest : public ::testing::Test {
     ::setenv("FOLDRIX_BEEP_LOG", beep_log().c_str(), 1);
     std::remove(beep_log().c_str());
     platform::set_clock(&clock);
+    // A say box another test left up is taken down (its area is the old
+    // screen, which the reset below clears).
+    say_box("");
     platform::video_reset(25);
     mode_bits_reset();
     num_rows = 25;

@@ -68,6 +68,14 @@ TEST(Searchpath, CurrentDirectoryFirstThenTheVariable) {
   EXPECT_EQ(searchpath("F.PRO", "FOLDRIX_UNSET_VARIABLE", result), -1);
   EXPECT_EQ(result, "untouched");
 
+  // Product files are found in any case; other names only as they are.
+  std::ofstream(base / "b" / "foldrix.pro") << "x";
+  EXPECT_EQ(searchpath("FOLDRIX.PRO", "FOLDRIX_TEST_DPATH", result), -1);
+  EXPECT_EQ(searchpath("FOLDRIX.PRO", "FOLDRIX_TEST_DPATH", result, true), 0);
+  EXPECT_EQ(result, (base / "b" / "foldrix.pro").string());
+  EXPECT_EQ(searchpath("f.pro", "FOLDRIX_TEST_DPATH", result, true), 0);
+  EXPECT_EQ(result, (base / "b" / "F.PRO").string());
+
   searchpath_current_directory = saved;
 }
 

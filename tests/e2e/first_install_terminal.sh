@@ -5,7 +5,9 @@
 # a user who types Y each time the screen changes, so that keys come during
 # the copying and the timed messages. The keys after the first wait for the
 # tree screen (where Y means nothing); every run reaches the tree screen and
-# ends there with F3 and Y (exit code 0).
+# ends there with F3 and Y (exit code 0). Last, a user who answers every
+# question of the full installation: on the framed screens no message line,
+# echo or notice covers the frame's columns 0 and 79.
 set -u
 : "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
@@ -73,6 +75,34 @@ until tree_shown || [ -s "$work/rc" ]; do
   tm send-keys -t fx y
   typed=$((typed + 1))
   wait_for '[ "$(pane)" != "$before" ] || [ -s "$work/rc" ]' || fail "the screen stopped changing"
+done
+quit_from_tree
+
+# The full installation, N to each question and Enter at every other wait.
+# Until the tree screen the frame's edges hold no text. A key goes only to
+# a screen that waits for one, and the next only after the screen (the
+# clock aside) has changed.
+frame_kept() { ! pane | grep -Eq '^[[:alnum:]]|^.{79}[[:alnum:]]'; }
+still() { pane | sed 's/[0-9][0-9]:[0-9][0-9]:[0-9][0-9]//'; }
+start full
+wait_for 'shows "QUICK INSTALL"' || fail "the installation question never appeared"
+typed=0
+until tree_shown || [ -s "$work/rc" ]; do
+  frame_kept || fail "a message line covers the frame's edge"
+  [ $typed -lt 100 ] || fail "still no tree screen after $typed keys"
+  key=
+  # A question waits in its box; an answered one stays on its line.
+  if pane | grep -q 'Y/N N █'; then
+    key=n
+  elif pane | grep -Eq 'HIT ANY KEY|█ Enter '; then
+    key=Enter
+  fi
+  before=$(still)
+  if [ -n "$key" ]; then
+    tm send-keys -t fx "$key"
+    typed=$((typed + 1))
+  fi
+  wait_for '[ "$(still)" != "$before" ] || tree_shown || [ -s "$work/rc" ]' || fail "the screen stopped changing"
 done
 quit_from_tree
 echo "PASS"

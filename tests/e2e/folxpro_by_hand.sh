@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# FOLXPRO run by hand: compile, compile errors, default names, a missing file.
+# FOLXPRO run by hand: compile, compile errors, default names, a missing
+# file, a directory for a file, and many errors with the output captured.
 set -euo pipefail
 : "${FOLXPRO_BIN:?}" "${FOLDRIX_SOURCE_DIR:?}"
 export FOLDRIX_HEADLESS=1
@@ -27,6 +28,20 @@ printf '\nUnrecognized command, line 2\nUnrecognized command, line 3' | cmp -s -
   fail "messages: $(od -c err.txt)"
 [ -f out.pro ] || fail "no compiled profile after compile errors"
 
+# Parentheses with nothing inside are reported like a missing ")"; the
+# definitions around them stay.
+printf 'f1 : x = ( ;\nf2 : beep ( ;\nf3 : x = ( 1 ;\nf4 : quit ;\n' > paren.def
+"$FOLXPRO_BIN" paren.def paren.pro 2> err.txt || fail "exit $? for the parentheses"
+printf "\nExpected ')', line 1\nExpected ')', line 2\nExpected ')', line 3" | cmp -s - err.txt ||
+  fail "messages for the parentheses: $(od -c err.txt)"
+
+# With the messages going to a file (as when FOLDRIX runs it), an improper
+# key name holds nothing up: 300 of them would take ten minutes with the
+# pause each gets on a terminal.
+for i in $(seq 1 300); do printf 'nokey%d : beep ;\n' "$i"; done > keys.def
+timeout 120 "$FOLXPRO_BIN" keys.def keys.pro 2> err.txt || fail "exit $? (or held up) for improper key names"
+[ "$(grep -c 'improper key name' err.txt)" -eq 300 ] || fail "$(grep -c 'improper key name' err.txt) of 300 messages"
+
 # No names: foldrix.def and foldrix.pro in any case.
 mkdir names && cd names
 cp ../in.def FOLDRIX.DEF
@@ -43,4 +58,15 @@ set -e
 [ "$rc" -eq 255 ] || fail "exit $rc for a missing text profile"
 [ "$(cat err.txt)" = "Can't open nosuch.def" ] || fail "message: $(cat err.txt)"
 [ "$(cat keep.pro)" = old ] || fail "old compiled profile changed"
+
+# A directory given as the text profile cannot be read: the same failure,
+# never an empty compiled profile.
+mkdir adir
+set +e
+"$FOLXPRO_BIN" adir keep.pro 2> err.txt
+rc=$?
+set -e
+[ "$rc" -eq 255 ] || fail "exit $rc for a directory as the text profile"
+[ "$(cat err.txt)" = "Can't open adir" ] || fail "message for a directory: $(cat err.txt)"
+[ "$(cat keep.pro)" = old ] || fail "old compiled profile changed by a directory"
 echo "folxpro by hand: ok"

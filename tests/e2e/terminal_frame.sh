@@ -4,15 +4,18 @@
 # clock line in it; a resized terminal is redrawn; Ctrl-C and SIGINT only
 # ask the Break question (answered No), each through the traced Break
 # handler; F3 ends the program with 0, and after it (and after a crash
-# signal) the terminal is as it was. The help switch with its key typed
-# ahead in a key script shows the help screen and ends with 1.
+# signal) the terminal is as it was. A key program that never reads a key
+# is broken off by Ctrl-C. A terminal that goes away (its session killed,
+# whether or not its hang-up signal reaches the program) ends the program
+# through the close-down, writing no parameter file. The help switch with
+# its key typed ahead in a key script shows the help screen and ends with 1.
 set -u
 : "${FOLDRIX_BIN:?}"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
 tmux_session foldrix-e2e
 mkdir -p "$work/c" "$work/d"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/installed_drive.bash"
-installed_drive "$work/c"
+installed_drive "$work/c" 'f2 : say "LOOPING" , while 1 do rc = 1 ; ;'
 flag() { tm display -p -t fx "#{$1}"; }
 # The bottom row of the statistics panel.
 bottom_row='^█▄+█▄+█$'
@@ -26,8 +29,9 @@ tree_shown() {
 }
 
 # launch [VAR=VALUE...] [-- ARGS...]: FOLDRIX in a fresh 80x25 pane with
-# the variables and arguments; the shell around it records the terminal
-# modes before and after, and the exit code.
+# the variables and arguments (started through $run_with when it is set);
+# the shell around it records the terminal modes before and after, and the
+# exit code.
 launch() {
   local vars="" args=""
   while [ $# -gt 0 ] && [ "$1" != -- ]; do vars+="'$1' "; shift; done
@@ -37,7 +41,7 @@ launch() {
   cat > "$work/run.sh" <<EOS
 ulimit -c 0
 stty -a > "$work/stty.before"
-env TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" $vars "$FOLDRIX_BIN" $args
+env TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" $vars ${run_with:-} "$FOLDRIX_BIN" $args
 echo "\$?" > "$work/rc"
 stty -a > "$work/stty.after"
 exec sleep 60
@@ -50,6 +54,14 @@ start_session() {
   wait_for tree_shown || fail "the tree screen never appeared"
   wait_for is_bottom || fail "no statistics panel on the bottom rows"
 }
+# The program's process under the pane.
+program_pid() {
+  local shell
+  shell=$(tm display -p -t fx '#{pane_pid}')
+  cat /proc/"$shell"/task/*/children 2>/dev/null | tr ' ' '\n' | grep -m1 .
+}
+# The process has ended (a zombie nobody reaps counts as ended).
+gone() { [ ! -e "/proc/$1" ] || grep -q '^[0-9]* (.*) Z' "/proc/$1/stat" 2>/dev/null; }
 # How often the Break handler is in the trace file.
 breaks_traced() { grep -c 'break_signal_handler' "$work/c/FOLDRIX.TRC" 2>/dev/null || true; }
 check_restored() {
@@ -101,6 +113,32 @@ wait_for '! break_asked' || fail "the Break question stayed after No"
 tm send-keys -t fx F3
 check_restored 0
 tm kill-session -t fx
+
+# A key program that never reads a key: Ctrl-C asks the Break question in
+# the middle of it, and Y ends the program through the close-down.
+start_session
+tm send-keys -t fx F2
+wait_for 'shows LOOPING' || fail "F2 did not start its key program"
+tm send-keys -t fx C-c
+wait_for break_asked || fail "Ctrl-C did not ask the Break question while the key program ran"
+tm send-keys -t fx y
+check_restored 0
+tm kill-session -t fx
+
+# The terminal goes away: the session is killed, once with the program in
+# it and once with the program in a session of its own, which the hang-up
+# signal does not reach.
+for run_with in "" setsid; do
+  rm -f "$work/c/FOLDRIX/FOLDRIX.PRM" "$work/c/FOLDRIX.TRC"
+  start_session -+
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "no program process under the pane"
+  tm kill-session -t fx
+  wait_for "gone $pid" || fail "the program went on without its terminal (${run_with:-same session})"
+  grep -q 'vx_main_close_mode' "$work/c/FOLDRIX.TRC" || fail "no close-down without the terminal (${run_with:-same session})"
+  [ ! -e "$work/c/FOLDRIX/FOLDRIX.PRM" ] || fail "the parameter file was written without the terminal"
+done
+run_with=
 
 for sig in TERM SEGV; do
   start_session

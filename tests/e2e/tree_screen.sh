@@ -35,7 +35,8 @@ wait_for tree_shown || fail "the tree screen never showed the built tree"
 
 p=$(pane)
 sed -n 1p <<< "$p" | grep -q 'Disks: -CD' || fail "no drive map in the header"
-sed -n 4p <<< "$p" | grep -Eq '^C:\\►[0-9.]+/[0-9.]+[KMGT]?B +D:\\►[0-9.]+/[0-9.]+[KMGT]?B' ||
+# Megabytes stand without a unit; larger amounts carry theirs.
+sed -n 4p <<< "$p" | grep -Eq '^C:\\►[0-9.]+/[0-9.]+([KMGT]?B)? +D:\\►[0-9.]+/[0-9.]+([KMGT]?B)?' ||
   fail "the roots line lacks the usage texts"
 # The first build reads the roots and their first level: ALPHA shows the
 # mark of directories not read.

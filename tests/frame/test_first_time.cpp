@@ -186,6 +186,17 @@ TEST_F(ScreenModes, TheFourRowCounts) {
   EXPECT_TRUE(shown_messages().empty());
 }
 
+// Before the main loop the screens carry the frame: the clock goes to its
+// bottom line on every row count.
+TEST_F(ScreenModes, DuringStartUpTheClockGoesToTheFramesBottomLine) {
+  mode_set(mb::starting_up);
+  for (int rows : {43, 50, 60, 25}) {
+    EXPECT_EQ(reset_mode(rows), 0);
+    EXPECT_EQ(clock_row.load(), rows - 1) << rows;
+    EXPECT_EQ(tree_clock_row.load(), rows - 4) << rows;
+  }
+}
+
 TEST_F(ScreenModes, ARowCountTheScreenCannotTakeIsReported) {
   put_screen(0, 3, 3, "KEEP ME", 15, 1);
   const std::string before = platform::screen_dump_text();

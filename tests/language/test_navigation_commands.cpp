@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "tests/language/test_general_commands_fixture.h"
 #include "tests/platform/fake_programs.h"
+#include "tests/support/files.h"
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/tree_model.h"
@@ -169,31 +170,44 @@ TEST_F(Navigation, MovingRight) {
 }
 
 TEST_F(Navigation, ViewBoxPaging) {
-  struct Case {
-    const char* command;
-    int first_shown, end_shown, end_line, want_key, want_beeps;
-  } cases[] = {
-      {"viewbox_page_down", 0, 4, 0, 0, 0},  {"viewbox_page_down", 6, 10, 9, 0, 1},
-      {"viewbox_down", 6, 10, 9, 336, 1},    {"viewbox_end", 2, 6, 20, 335, 0},
-      {"viewbox_page_up", 4, 8, 0, 1, 0},    {"viewbox_up", 0, 4, 9, 328, 1},
-      {"viewbox_home", 0, 4, 9, 327, 1},     {"viewbox_home", 3, 7, 9, 327, 0},
-  };
+  // Item 3 is a file of 10 lines in a view box of 4; each command moves the
+  // box's page from where the one before left it.
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "line " + std::to_string(i) + "\n";
+  test_files::spit(drives_.c / "TEN.TXT", text);
+  file_list.assign(4, FileListEntry{});
+  file_list[3].name = "TEN";
+  file_list[3].ext = "TXT";
+  file_list[3].location = "C:\\";
   file_no = 3;
   mode = window_pc_mode;
+  show_file_contents_flag = 1;
+  show_file_number_lines = 4;
+  display_view_contents(3, 0, 1, 0, window_pc_mode);
+  struct Case {
+    const char* command;
+    int want_first, want_end, want_beeps;
+  } cases[] = {
+      {"viewbox_up", 0, 4, 1},         {"viewbox_home", 0, 4, 1},  {"viewbox_page_up", 0, 4, 1},
+      {"viewbox_down", 1, 5, 0},       {"viewbox_page_down", 5, 9, 0}, {"viewbox_down", 6, 10, 0},
+      {"viewbox_down", 6, 10, 0},      // the end is met only now
+      {"viewbox_down", 6, 10, 1},      {"viewbox_end", 6, 10, 1},  {"viewbox_page_down", 6, 10, 1},
+      {"viewbox_up", 5, 9, 0},         {"viewbox_home", 0, 4, 0},  {"viewbox_end", 6, 10, 0},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " from " + std::to_string(c.first_shown));
+    SCOPED_TRACE(std::string(c.command) + " to " + std::to_string(c.want_first));
     ::unlink(beep_log().c_str());
-    stand_ins::clear();
-    viewer_line_buffer = ViewerLineBuffer{};
-    viewer_line_buffer.first_shown = static_cast<int16_t>(c.first_shown);
-    viewer_line_buffer.end_shown = static_cast<int16_t>(c.end_shown);
-    viewer_line_buffer.end_line = static_cast<int16_t>(c.end_line);
     EXPECT_EQ(run(c.command), LOOP_CONTINUE);
-    // Beep or not, the box is redrawn with the key.
-    EXPECT_EQ(stand_ins::calls(stand_ins::view_box),
-              std::vector<std::string>{"display_view_contents 3 " + std::to_string(c.want_key) + " 0 0 2"});
+    EXPECT_EQ(viewer_line_buffer.first_shown, c.want_first);
+    EXPECT_EQ(viewer_line_buffer.end_shown, c.want_end);
     EXPECT_EQ(beeps(), c.want_beeps);
+    // Beep or not, the box is drawn again with the page: its first line on
+    // the row below the box's top border.
+    const std::string row = screen_row(20);
+    EXPECT_NE(row.find(" line " + std::to_string(c.want_first) + " "), std::string::npos) << row;
   }
+  free_showlines();
+  file_list.clear();
   file_no = 0;
 }
 

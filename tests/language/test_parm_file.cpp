@@ -12,6 +12,7 @@
 #include "core/queue.h"
 #include "filelist/sort_find.h"
 #include "language/parm_file.h"
+#include "platform/faulty_file_system.h"
 #include "state/settings.h"
 #include "tests/support/files.h"
 #include "tests/support/sandbox.h"
@@ -142,6 +143,38 @@ TEST_F(ParmFile, FailedStoreKeepsTheOldFileAndSays) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "timed: Can't open FOLDRIX PARM FILE: " + (dir_ / "missing-dir" / "P.PRM").string());
   EXPECT_EQ(slurp(dir_ / "P.PRM"), " #D    keep\n");
+}
+
+// A file that cannot be read is said at the load, and the store then keeps
+// it as it is rather than losing what it holds.
+TEST_F(ParmFile, UnreadableFileIsSaidAtTheStartAndNeverReplaced) {
+  const std::string text = " #D    C:\\KEEP\n";
+  write("P.PRM", text);
+  {
+    platform::FaultyFileSystem faulty;
+    platform::ScopedFileSystem use(faulty);
+    faulty.read_error_after("P.PRM", 0);
+    parm_load(path("P.PRM"));
+  }
+  EXPECT_EQ(prm_loaded, 0);
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{"timed: Can't open FOLDRIX PARM FILE: " + path("P.PRM")});
+  add_q_unique(*history_queue('D'), 10, "C:\\NEW");
+  clear_shown_messages();
+  parm_store(path("P.PRM"));
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{"timed: Can't open FOLDRIX PARM FILE: " + path("P.PRM")});
+  EXPECT_EQ(slurp(dir_ / "P.PRM"), text);
+
+  // A directory of that name is no parameter file either.
+  fs::create_directories(dir_ / "D.PRM");
+  clear_shown_messages();
+  parm_load(path("D.PRM"));
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{"timed: Can't open FOLDRIX PARM FILE: " + path("D.PRM")});
+
+  // Read at the next start, the file is written again at the end.
+  parm_load(path("P.PRM"));
+  EXPECT_EQ(prm_loaded, 1);
+  parm_store(path("P.PRM"));
+  EXPECT_NE(slurp(dir_ / "P.PRM").find("C:\\NEW"), std::string::npos);
 }
 
 }  // namespace

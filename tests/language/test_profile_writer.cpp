@@ -255,6 +255,19 @@ TEST_F(ProfileWriter, CompilerMessagesAreShown) {
   EXPECT_TRUE(any_message_contains("FOLXPRO reported:\nUnrecognized command, line"));
 }
 
+// A compiler named with its ".EXE" is named once with it in the closing
+// message.
+TEST_F(ProfileWriter, ClosingMessageNamesTheCompilerOnce) {
+  ASSERT_EQ(install(), 0);
+  fs::create_directories(dir_ / "bin");
+  fs::copy_file(folxpro_binary(), dir_ / "bin" / "folxpro");
+  set_text_setting(sid::pro_exe_file_name, path("bin/FOLXPRO.EXE"));
+  clear_shown_messages();
+  EXPECT_EQ(vx_run_vxpro_proc(), 0);
+  EXPECT_TRUE(any_message_contains("FOLXPRO.EXE!"));
+  EXPECT_FALSE(any_message_contains(".EXE.EXE"));
+}
+
 TEST_F(ProfileWriter, MissingCompilerIsReported) {
   set_text_setting(sid::pro_exe_file_name, "no_such_folxpro_program.exe");
   push_box_answer(13);  // the missing-program box waits for a key

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,29 @@ class FakePrograms {
                  std::string(shebang ? "#!/bin/sh\n" : "") + "{ pwd -P; echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
                      path(name) + ".rec'\n",
                  executable);
+  }
+  // A recorder that appends each run to <dir>/<name>.nul (its argument
+  // count, then each argument, every one ended by a NUL, so that any text
+  // survives) and exits with status.
+  std::string nul_recorder(const std::string& name, int status = 0) const {
+    return write(name, "#!/bin/sh\nprintf '%s\\0' \"$#\" \"$@\" >> '" + path(name) + ".nul'\nexit " +
+                           std::to_string(status) + "\n");
+  }
+  // The runs a NUL recorder wrote, each its arguments (empty when it did
+  // not run).
+  std::vector<std::vector<std::string>> runs(const std::string& name) const {
+    std::string data = read(path(name) + ".nul");
+    std::vector<std::string> fields;
+    for (size_t pos = 0, end; (end = data.find('\0', pos)) != std::string::npos; pos = end + 1)
+      fields.push_back(data.substr(pos, end - pos));
+    std::vector<std::vector<std::string>> out;
+    for (size_t i = 0; i < fields.size();) {
+      size_t n = std::stoul(fields[i++]);
+      out.emplace_back(fields.begin() + static_cast<std::ptrdiff_t>(i),
+                       fields.begin() + static_cast<std::ptrdiff_t>(std::min(i + n, fields.size())));
+      i += n;
+    }
+    return out;
   }
   // The lines a recorder wrote (empty when it did not run).
   std::vector<std::string> recorded(const std::string& name) const {

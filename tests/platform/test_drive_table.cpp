@@ -78,6 +78,32 @@ TEST_F(DriveTableTest, BackslashInALinuxNameSurvivesTheRoundTrip) {
   EXPECT_FALSE(fs::exists(c_ / "a\\b.txt"));
 }
 
+TEST(ProgramNames, EveryLinuxNameComesBackAndPlainNamesStayAsTheyAre) {
+  const std::string sub = backslash_substitute;
+  const std::string literal = "\xCD\x8F", bs_mark = "\xE2\x81\xA0";
+  const struct {
+    std::string linux, program;
+  } cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"a\\b", "a" + sub + "b"},
+      {"\\\\", sub + sub},
+      {"real" + sub, "real" + sub + literal},
+      {sub + "\\", sub + literal + sub},
+      {"\\" + sub, sub + sub + literal},
+      {"\\" + literal, sub + bs_mark + literal},
+      {"\\" + bs_mark, sub + bs_mark + bs_mark},
+      {sub + literal, sub + literal + literal},
+      {"lone" + literal + bs_mark, "lone" + literal + bs_mark},
+      {"bad\xff\xfe", "bad\xff\xfe"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(program_name(c.linux), c.program) << c.linux;
+    EXPECT_EQ(linux_name(c.program), c.linux) << c.linux;
+  }
+  // The form of earlier runs: a substitute alone is a backslash.
+  EXPECT_EQ(linux_name("x" + sub + "y"), "x\\y");
+}
+
 TEST_F(DriveTableTest, EachDriveKeepsItsCurrentDirectoryAndTheProcessNeverMoves) {
   char before[PATH_MAX];
   ASSERT_TRUE(::getcwd(before, sizeof before));
@@ -102,6 +128,45 @@ TEST_F(DriveTableTest, EachDriveKeepsItsCurrentDirectoryAndTheProcessNeverMoves)
   char after[PATH_MAX];
   ASSERT_TRUE(::getcwd(after, sizeof after));
   EXPECT_STREQ(before, after);
+}
+
+TEST_F(DriveTableTest, RootsAreNormalisedSoTheWorkingDirectoryIsFoundInThem) {
+  fs::create_directories(c_ / "FOLDRIX");
+  fs::create_directories(c_ / "sub" / "deeper");
+  fs::create_symlink(d_, base_ / "link-to-d");
+  char before[PATH_MAX];
+  ASSERT_TRUE(::getcwd(before, sizeof before));
+  ASSERT_EQ(::chdir((c_ / "sub" / "deeper").c_str()), 0);
+  const struct {
+    std::string given;
+    std::string root;
+  } cases[] = {
+      {(c_ / "FOLDRIX" / "..").string(), c_.string()},
+      {c_.string() + "/", c_.string()},
+      {c_.string() + "//./", c_.string()},
+      {(base_ / "link-to-d").string(), d_.string()},
+  };
+  for (const auto& c : cases) {
+    ::setenv("FOLDRIX_DRIVES", ("C=" + c.given + ";E=/net//x/./y/../share/:net").c_str(), 1);
+    reload_drives();
+    Drive d;
+    ASSERT_TRUE(find_drive('C', d));
+    EXPECT_EQ(d.root, c.root) << c.given;
+    ASSERT_TRUE(find_drive('E', d));
+    EXPECT_EQ(d.root, "/net/x/share");
+  }
+  // Started inside C:, C: is current there and relative names go there.
+  ::setenv("FOLDRIX_DRIVES", ("C=" + (c_ / "FOLDRIX" / "..").string() + "/").c_str(), 1);
+  reload_drives();
+  uint16_t cur = 0;
+  uint32_t map = 0;
+  DosQCurDisk(cur, map);
+  EXPECT_EQ(cur, 3);
+  std::string dir;
+  EXPECT_EQ(DosQCurDir(3, dir), 0);
+  EXPECT_EQ(dir, "sub\\deeper");
+  EXPECT_EQ(host_path("FOLDRIX.PRO"), (c_ / "sub" / "deeper" / "FOLDRIX.PRO").string());
+  ASSERT_EQ(::chdir(before), 0);
 }
 
 TEST_F(DriveTableTest, ChangingTheVariableReloadsTheTable) {

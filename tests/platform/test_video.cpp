@@ -109,6 +109,32 @@ TEST_F(Video, WideCharacterTakesTwoCells) {
   EXPECT_EQ(cell(6, 2).ch, U'z');
 }
 
+TEST_F(Video, ACombiningAccentJoinsTheCharacterBeforeIt) {
+  // café with the accent as a character of its own, then a wide character
+  // with an accent: the accents take no cell and show on their letters.
+  VioWrtCharStrAtt("cafe\xCC\x81!\xE4\xB8\xAD\xCC\x81x", 3, 0, 0x1E);
+  EXPECT_EQ(cell(3, 3).ch, join_zero_width(U'e', U'\u0301'));
+  EXPECT_EQ(cell_parts(cell(3, 3).ch), U"e\u0301");
+  EXPECT_EQ(cell(3, 4).ch, U'!');
+  EXPECT_EQ(cell_parts(cell(3, 5).ch), U"\u4E2D\u0301");
+  EXPECT_EQ(cell(3, 6).ch, WIDE_TAIL);
+  EXPECT_EQ(cell(3, 7).ch, U'x');
+  EXPECT_EQ(row_text(3), "cafe\xCC\x81!\xE4\xB8\xAD\xCC\x81x" + blanks(72));
+  EXPECT_EQ(display_width(row_text(3)), 80);
+  // One letter with its accent is one cell in a cell string too, and an
+  // accent with nothing before it in the write is left out.
+  std::vector<VioCell> cells = cells_from_text("e\xCC\x81\xCC\x88z", 0x07);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cell_parts(cells[0].ch), U"e\u0301\u0308");
+  VioWrtCellStr(cells, 4, 0);
+  EXPECT_EQ(row_text(4).substr(0, 6), "e\xCC\x81\xCC\x88z");
+  VioWrtCharStr("\xCC\x81q", 5, 0);
+  EXPECT_EQ(cell(5, 0).ch, U'q');
+  // Writing over the letter takes its accent away with it.
+  VioWrtCharStr("o", 3, 3);
+  EXPECT_EQ(row_text(3).substr(0, 5), "cafo!");
+}
+
 TEST_F(Video, InvalidBytesShowAsCodePage437) {
   VioWrtCharStr("A\xB3" "B\xC4\xC4", 0, 0);
   EXPECT_EQ(row_text(0).substr(0, 11), "A\xE2\x94\x82" "B\xE2\x94\x80\xE2\x94\x80");

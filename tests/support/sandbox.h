@@ -17,7 +17,8 @@ class Sandbox {
   explicit Sandbox(const std::string& name = "sandbox") {
     static std::atomic<int> serial{0};
     if (const char* d = std::getenv("FOLDRIX_DRIVES")) found_drives_ = d;
-    base = std::filesystem::temp_directory_path() /
+    // The real path, as the drive table keeps its roots.
+    base = std::filesystem::weakly_canonical(std::filesystem::temp_directory_path()) /
            ("foldrix-" + name + "-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);

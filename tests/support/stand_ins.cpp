@@ -3,7 +3,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 #include "core/prompts.h"
 #include "core/stand_in.h"
@@ -25,7 +24,6 @@ class Recorder : public Probe {
     if (name == "general_popup_proc") record_popup(call, text);
     std::lock_guard<std::mutex> lock(m_);
     calls_.push_back(call);
-    if (name == "VXDoMouse" && mapping_) return map_mouse(call, answer);
     if (auto q = next_.find(name); q != next_.end() && !q->second.empty()) {
       answer = q->second.front().value;
       if (text) *text = q->second.front().text;
@@ -55,7 +53,6 @@ class Recorder : public Probe {
   std::map<std::string, std::deque<Answer>> next_;
   std::map<std::string, int> lasting_;
   std::vector<stand_ins::PopupCall> popups_;
-  stand_ins::MouseMapping mapping_ = nullptr;
   std::vector<std::string> shown_;
   std::deque<int> box_answers_;
 
@@ -65,15 +62,6 @@ class Recorder : public Probe {
                            platform::screen_dump_text()};
     std::lock_guard<std::mutex> lock(m_);
     popups_.push_back(std::move(c));
-  }
-  bool map_mouse(const std::string& call, int& answer) {
-    std::istringstream in(call.substr(call.find(' ') + 1));
-    unsigned code = 0, row = 0, column = 0;
-    int act = 0;
-    in >> code >> row >> column >> act;
-    const InputRecord r{static_cast<uint16_t>(code), static_cast<uint8_t>(row), static_cast<uint8_t>(column)};
-    answer = mapping_(r, act);
-    return true;
   }
 };
 
@@ -130,12 +118,6 @@ std::vector<PopupCall> popup_calls() {
   return r.popups_;
 }
 
-void set_mouse_mapping(MouseMapping mapping) {
-  Recorder& r = recorder();
-  std::lock_guard<std::mutex> lock(r.m_);
-  r.mapping_ = mapping;
-}
-
 void clear() {
   Recorder& r = recorder();
   {
@@ -144,7 +126,6 @@ void clear() {
     r.next_.clear();
     r.lasting_.clear();
     r.popups_.clear();
-    r.mapping_ = nullptr;
   }
   popup_queue = nullptr;
   clear_shown_messages();

@@ -9,14 +9,12 @@
 #include <vector>
 
 #include "core/queue.h"
-#include "include/input_record.h"
 
 namespace stand_ins {
 
 // The stand-ins by the work they stand for, for calls().
 inline const std::initializer_list<std::string> sort_find = {"new_sort", "do_sort", "tcase_find_proc"};
-inline const std::initializer_list<std::string> host_files = {"get_mf_file_proc", "communicate"};
-inline const std::initializer_list<std::string> view_box = {"display_view_contents"};
+inline const std::initializer_list<std::string> host_files = {"get_mf_file_proc"};
 inline const std::initializer_list<std::string> organiser = {"torvane", "play_notes_proc",
                                                              "tree_auto_execute_thread", "tree_auto_backup_thread"};
 
@@ -47,11 +45,7 @@ struct PopupCall {
 };
 std::vector<PopupCall> popup_calls();
 
-// What the stand-in mouse mapping answers for a record (nullptr: -1).
-using MouseMapping = int (*)(const InputRecord& record, int act);
-void set_mouse_mapping(MouseMapping mapping);
-
-// Forgets every call, answer and mapping, and the popup queue.
+// Forgets every call and answer, and the popup queue.
 void clear();
 // Puts the probe in (the support's main does it).
 void install();

@@ -7,6 +7,7 @@
 #include "filelist/file_list.h"
 #include "platform/faulty_file_system.h"
 #include "platform/files.h"
+#include "platform/video.h"
 #include "tests/support/drive_test.h"
 #include "tree/dir_scans.h"
 #include "tree/tree_commands.h"
@@ -91,6 +92,35 @@ TEST_F(ScanTest, FullScanSumsEveryLevelInSiblingOrderWithoutHiddenOrLinks) {
   EXPECT_EQ(root.children[0].level_mark, '\xC4');
 }
 
+// Drive N: is gamma\deep of drive C:, as a bind mount of a directory of the
+// same file system would be: the same device and inode.
+class ScanWithADriveInside : public ScanTest {
+ protected:
+  std::string extra_drives() const override { return ";N=" + (c_ / "gamma" / "deep").string(); }
+  void SetUp() override {
+    ScanTest::SetUp();
+    platform::reload_drives();  // N:'s root exists now
+  }
+};
+
+TEST_F(ScanWithADriveInside, AnotherDrivesRootIsShownAndNotEntered) {
+  BuildNode root;
+  int64_t link_size = int64_t(fs::read_symlink(c_ / "gamma" / "loop").string().size());
+  // deep\seven (7 bytes) is N:'s and counts there only.
+  EXPECT_EQ(find_dirs(root, "C:\\", nullptr, nullptr, 0, 0), 10 + 20 + 5 + 3 + link_size);
+  ASSERT_EQ(root.children.size(), 3u);
+  const BuildNode& gamma = root.children[2];
+  ASSERT_EQ(gamma.children.size(), 1u);
+  EXPECT_EQ(name_of(gamma.children[0]), "deep");
+  EXPECT_TRUE(gamma.children[0].sealed);
+  EXPECT_EQ(size_of(gamma.children[0]), "\x10" "0.0B  ");
+  double sum = 0;
+  EXPECT_EQ(VXLanSpaceCalc("C:\\gamma", sum), 0);
+  EXPECT_EQ(sum, 5.0 + double(link_size));
+  BuildNode n;
+  EXPECT_EQ(find_dirs(n, "N:\\", nullptr, nullptr, 0, 0), 7);
+}
+
 TEST_F(ScanTest, QuickScanMarksChildrenThatHaveSubdirectories) {
   BuildNode root;
   int done = 0, total = 1;
@@ -107,12 +137,22 @@ TEST_F(ScanTest, QuickScanMarksChildrenThatHaveSubdirectories) {
 
 TEST_F(ScanTest, ProgressCountsTheFirstLevelOfAForegroundBuild) {
   mode_set(mb::tree_build_running);
-  clear_shown_messages();
+  // The percent field of the build's progress box.
+  tree_build_percent_row = 10;
+  tree_build_percent_column = 50;
+  auto text_at = [](int row, int column, int count) {
+    std::vector<platform::VioCell> cells;
+    platform::VioReadCellStr(cells, count, row, column);
+    std::string t;
+    for (const platform::VioCell& c : cells) t += static_cast<char>(c.ch);
+    return t;
+  };
   BuildNode root;
   int done = 0, total = 3;
   find_dirs(root, "C:\\", &done, &total, 1, 0);
-  EXPECT_EQ(shown_messages(), (std::vector<std::string>{"say_position:  33%", "say_position: C", "say_position:  66%",
-                                                        "say_position: C", "say_position: 100%", "say_position: C"}));
+  EXPECT_EQ(text_at(10, 50, 4), "100%");
+  EXPECT_EQ(text_at(10, 29, 1), "C");
+  tree_build_percent_row = 0;
   mode_clear(mb::tree_build_running);
   background_tree_make_flag = 1;
   done = 0;

@@ -174,7 +174,7 @@ TEST_F(PathServices, DiskInfoIsWrittenOnlyForDrivesThatCanBeRead) {
   ASSERT_EQ(::statvfs(c_.c_str(), &sv), 0);
   EXPECT_EQ(cap, int64_t(sv.f_frsize) * int64_t(sv.f_blocks));
   EXPECT_EQ(total, cap);
-  EXPECT_EQ(used + fr, cap);
+  EXPECT_LE(used + fr, cap);  // the blocks kept for the system are neither
   cap = fr = used = total = -1;
   get_disk_info(0, &cap, &fr, &used, &total);  // A: holds nothing
   EXPECT_EQ(cap, -1);
@@ -188,6 +188,27 @@ TEST_F(PathServices, DiskInfoIsWrittenOnlyForDrivesThatCanBeRead) {
   get_disk_info(1, &cap, &fr, &used, &total);
   EXPECT_GT(cap, 0);
   EXPECT_EQ(shown_messages(), std::vector<std::string>{"middle: Reading Disk B:                     "});
+}
+
+// A drive whose file system keeps blocks for the system: 1000 blocks of
+// 4 KB, 400 not in use, 350 of them free for the user.
+class ReservedBlocks : public platform::RealFileSystem {
+ public:
+  int statfs(const std::string&, platform::FsSpace& out) override {
+    out = platform::FsSpace{4096, 1000, 350, 400, 0};
+    return 0;
+  }
+};
+
+TEST_F(PathServices, UsedAndFreeAreWhatDfShows) {
+  ReservedBlocks reserved;
+  platform::ScopedFileSystem scoped(reserved);
+  int64_t cap = -1, fr = -1, used = -1, total = -1;
+  get_disk_info(2, &cap, &fr, &used, &total);
+  EXPECT_EQ(cap, 1000 * 4096);
+  EXPECT_EQ(total, cap);
+  EXPECT_EQ(used, 600 * 4096);  // in use: every block that is not free
+  EXPECT_EQ(fr, 350 * 4096);    // free: what the user may still write
 }
 
 TEST(JoinDirPath, AddsOneBackslash) {

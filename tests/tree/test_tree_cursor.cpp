@@ -80,6 +80,21 @@ TEST_F(TreeCursor, MovesLandWhereTheyShouldAndDrawLikeAFullRedraw) {
   }
 }
 
+TEST_F(TreeCursor, HomeAndEndGoToTheEndsOfADiskOfAnyLength) {
+  make_tree(wide_disks({40000, 9}));
+  place(0, 5, 1);
+  draw_all();
+  EXPECT_EQ(tree_move(1, 1, key::down, 32000, 0), 0);
+  EXPECT_EQ(cur_dir.load(), 40000);
+  EXPECT_EQ(v_off.load(), 40000 - page_size + 1);
+  EXPECT_EQ(tree_move(1, 1, key::up, 32000, 0), 0);
+  EXPECT_EQ(cur_dir.load(), 0);
+  EXPECT_EQ(v_off.load(), 1);
+  EXPECT_EQ(tree_move(0, 0, key::down, 99999, 1), 0);  // the shadow position alike
+  EXPECT_EQ(shadow_dir.load(), 40000);
+  redrawn();
+}
+
 TEST_F(TreeCursor, WalkersMovingBackKeepTheirLine) {
   // Without drawing, moving back up by the lines gone down returns to line 1.
   place(0, 1, 1);

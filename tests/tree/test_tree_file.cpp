@@ -131,6 +131,38 @@ TEST_F(TreeTest, SwitchTreesCopiesBothWays) {
   EXPECT_EQ(slurp(file("FOLDRIX.DAT")), "tree one\n");
 }
 
+// Names that the tree file's layout or the line ends would take apart.
+const std::vector<std::string> nasty_names = {
+    "a\nb", "\n", "\u25A0", "x\u25A0y", "\u25BA", "\u2514x", "\u251Cy", "x\u2514y", "\u2502", "\u2500\u2500", "\u252C",
+    "\u2424", "\u2424\u2060", "\u25CC", "\u034F", "a\u034F", "\u2060b", "a\u2060", "e\u0301", "\u0301x", "\u0301",
+    "\u4E2D\u0301", " lead", "trail ", " ", "a  b", "\xff\xfe", "\xe2\x94", "\x01\x08x", "\r", "x\r", "\t",
+    "+", "\u29F5", "\u29F5\u034F", "\xCC\x81"};
+
+TEST(TreeCells, EveryNameComesBackFromItsGridCells) {
+  for (const std::string& name : nasty_names) {
+    std::vector<TreeCell> cells = name_cells(name);
+    EXPECT_EQ(name_from_cells(cells.data(), cells.size()), name) << name;
+    EXPECT_EQ(static_cast<int>(cells.size()), cell_width(name)) << name;
+    // No cell of a name reads as the layout's own.
+    for (TreeCell c : cells) {
+      EXPECT_NE(c, tree_cell::tee) << name;
+      EXPECT_NE(c, tree_cell::last) << name;
+      EXPECT_NE(c, tree_cell::size_marker) << name;
+      EXPECT_NE(c, tree_cell::blank) << name;
+    }
+    // Through the text of a line and back.
+    std::string line = "\u2514\u2500" + cells_to_text(cells) + "\u25BA0.0B  ";
+    EXPECT_EQ(line.find('\n'), std::string::npos) << name;
+    TreeLine read = TreeLine::from_text(line);
+    std::vector<TreeCell> again = read.cells(2, static_cast<int>(cells.size()));
+    EXPECT_EQ(name_from_cells(again.data(), again.size()), name) << name;
+    EXPECT_EQ(read.at(2 + static_cast<int>(cells.size())), tree_cell::size_marker) << name;
+  }
+  // On the screen a name's marks do not show.
+  EXPECT_EQ(tree_cell_glyph(name_cells("\u2514")[0]), U'\u2514');
+  EXPECT_EQ(tree_cell_glyph(name_cells("\n")[0]), U'\u2424');
+}
+
 TEST(TreeCells, TextRoundTripsForAnyBytes) {
   for (std::string s : {std::string("plain"), std::string("n\xc3\xa4me"), std::string("\xe6\x97\xa5\xe6\x9c\xac"),
                         std::string("bad\xff\xfe\x80"), std::string("\xed\xa0\x80"), std::string("\xf0\x9f\x98\x80x")}) {

@@ -120,7 +120,106 @@ TEST_F(TreeLoad, BadHeadersAreRefused) {
     EXPECT_EQ(shown_messages().back(), "popup:     Your FOLDRIX.DAT is BACK LEVEL or BAD!!");
   }
   // A count of 1000 or more still passes the version test.
-  spit(file("FOLDRIX.DAT"), fixture_tree("1000 82 "));
+  spit(file("FOLDRIX.DAT"), fixture_tree("1000 82 ") + std::string(993, '\n'));
+  EXPECT_EQ(load(), LOOP_CLOSE);
+  EXPECT_EQ(tree_model().tree_line_count, 1000);
+  EXPECT_EQ(tree_model().disk(1).entry_count(), 7);
+}
+
+TEST(TreeHeader, NumbersOfEveryWidthReadBack) {
+  for (int count : {1, 7, 999, 1000, 9999, 10000, 16680, 100000, 1000000}) {
+    for (int width : {82, 514, 4098, 100002}) {
+      std::string h;
+      VxSetHeaderLine(h, count, width);
+      int c = 0, w = 0;
+      std::string title;
+      ASSERT_TRUE(parse_tree_header(h.substr(0, h.find('\n')), c, w, title)) << h;
+      EXPECT_EQ(c, count) << h;
+      EXPECT_EQ(w, width) << h;
+      EXPECT_EQ(title.substr(0, 34), "FOLDRIX  Ver: 1.00   Tree created ") << h;
+    }
+  }
+  int c = -1, w = -1;
+  std::string title;
+  for (std::string bad : {"", "FOLDRIX  Ver: 1.00", "0   82  FOLDRIX", "12  x", "12  0   FOLDRIX", "99999999999 82 X"}) {
+    EXPECT_FALSE(parse_tree_header(bad, c, w, title)) << bad;
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(w, 0);
+  }
+}
+
+// A tree of `lines` lines as the program writes it: drive C with a child
+// of the root on every line, the first with a long name, and drive D beside
+// it past the 80th column. Answers D's start column.
+int write_long_tree(int lines) {
+  std::vector<Dir> dirs{{1, std::string(90, 'L')}};
+  for (int i = 2; i < lines; ++i) dirs.push_back({1, "d" + std::to_string(i)});
+  make_tree({{"C:\\", dirs}, {"D:\\", {{1, "far"}, {2, "away"}}}});
+  EXPECT_EQ(rebuild_tree("T:\\FOLDRIX.DAT", rebuild_all_disks, 0), 0);
+  TreeLock lock = lock_tree();
+  int start = tree_model().disk(1).start_column;
+  release_tree_records();
+  free_tree();
+  tree_model().tree_kept = false;
+  return start;
+}
+
+TEST_F(TreeLoad, TreesOfTenThousandLinesAndMoreLoadWhole) {
+  for (int lines : {9999, 10000, 100000}) {
+    const int far = write_long_tree(lines);
+    EXPECT_GT(far, 90);
+    ASSERT_EQ(load(), LOOP_CLOSE) << lines;
+    TreeLock lock = lock_tree();
+    TreeModel& m = tree_model();
+    EXPECT_EQ(m.tree_line_count, lines);
+    ASSERT_EQ(m.tree_disk_count, 2);
+    EXPECT_EQ(m.disk(0).entry_count(), lines);
+    EXPECT_EQ(m.entry(0, lines - 1).path, "C:\\d" + std::to_string(lines - 1));
+    // The width is the header's, so the disk past column 79 is there.
+    EXPECT_EQ(m.disk(1).start_column, far);
+    EXPECT_EQ(m.end_column(), m.tree_line_width - 1);
+    EXPECT_GT(m.tree_line_width, far + 21);
+    EXPECT_EQ(paths_of(1), (std::vector<std::string>{"D:\\", "D:\\far", "D:\\far\\away"}));
+  }
+}
+
+TEST_F(TreeLoad, CutFilesAreRefusedAsBad) {
+  const std::string whole = fixture_tree();
+  std::vector<std::string> lines = split_lines(whole);
+  auto first = [&](size_t n) {
+    std::string s;
+    for (size_t k = 0; k < n; ++k) s += lines[k] + "\n";
+    return s;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"the header line alone", first(1)},
+      {"the header and its empty line", first(2)},
+      {"four of its seven lines", first(6)},
+      {"all but the last line", first(8)},
+  };
+  // Nothing of a refused file is loaded: the tree before it stays.
+  make_tree({{"Q:\\", {{1, "KEPT"}}}});
+  for (const auto& c : cases) {
+    spit(file("FOLDRIX.DAT"), c.text);
+    clear_shown_messages();
+    push_box_answer(13);
+    EXPECT_EQ(vxtree_display("T:\\FOLDRIX.DAT"), LOOP_NO_TREE_FILE) << c.name;
+    EXPECT_EQ(shown_messages().back(), "popup:     Your FOLDRIX.DAT is BACK LEVEL or BAD!!") << c.name;
+    EXPECT_EQ(paths_of(0), (std::vector<std::string>{"Q:\\", "Q:\\KEPT"})) << c.name;
+  }
+  // A read that fails part-way is a cut file too.
+  spit(file("FOLDRIX.DAT"), whole);
+  faults_.read_error_after("FOLDRIX.DAT", 200);
+  platform::set_file_system(&faults_);
+  clear_shown_messages();
+  push_box_answer(13);
+  EXPECT_EQ(vxtree_display("T:\\FOLDRIX.DAT"), LOOP_NO_TREE_FILE);
+  EXPECT_EQ(shown_messages().back(), "popup:     Your FOLDRIX.DAT is BACK LEVEL or BAD!!");
+  platform::set_file_system(nullptr);
+  // The whole file loads.
   EXPECT_EQ(load(), LOOP_CLOSE);
   EXPECT_EQ(tree_model().tree_line_count, 7);
 }
@@ -174,7 +273,7 @@ TEST_F(TreeLoad, MissingTreeFileEndsTheProgram) {
 
 TEST_F(TreeLoad, HostDiskNameGoesIntoTheRootsLine) {
   std::vector<int> w = {21, 21};
-  spit(file("FOLDRIX.DAT"), std::string("3   82  FOLDRIX  Ver: 1.00   Tree created x\n\n") +
+  spit(file("FOLDRIX.DAT"), std::string("2   82  FOLDRIX  Ver: 1.00   Tree created x\n\n") +
                                 row({"MF:", "C:\\\u25BA0.0B"}, w) + row({"", "\u2514\u2500X\u25BA0.0B  "}, w));
   set_mfdisp_proc("MF");
   ASSERT_EQ(load(), LOOP_CLOSE);

@@ -1,9 +1,22 @@
 // The tree builder on a fixture drive table: golden tree files for each
 // kind of build, the round trip through the loader and the re-renderer,
 // the switches and a build that fails while writing.
-#include <cstdlib>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "core/input.h"
+#include "core/screen.h"
 #include "include/loop_results.h"
+#include "platform/file_ops.h"
+#include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/terminal.h"
 #include "tests/tree/tree_fixture.h"
 #include "tree/disk_stats.h"
 #include "tree/mktree.h"
@@ -150,6 +163,96 @@ TEST_F(TreeBuild, FailedWriteLeavesTheOldTreeFile) {
   EXPECT_FALSE(mode_on(mb::tree_build_running));
 }
 
+// The progress box of a foreground build is taken down at the end: what it
+// covered is on the screen again.
+TEST_F(TreeBuild, TheProgressBoxIsTakenDownWhenTheBuildEnds) {
+  for (int row = 0; row < 25; ++row) put_screen(0, row, 0, std::string(80, static_cast<char>('a' + row % 26)), 7, 0);
+  const std::string before = platform::screen_dump_text();
+  build({});
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+  EXPECT_EQ(platform::screen_dump_text(), before);
+}
+
+// A Break confirmed between two drives stops the build; the tree file it
+// would have replaced stays.
+bool confirm_break(int) {
+  mode_set(mb::break_requested);
+  return true;
+}
+
+TEST_F(TreeBuild, BreakBetweenDrivesStopsTheBuildAndKeepsTheOldFile) {
+  spit(out_file_, "the previous tree file\n");
+  set_break_handler(confirm_break);
+  break_pending = break_request_key;
+  EXPECT_EQ(mktree({"MKTREE", out_}), -1);
+  set_break_handler(nullptr);
+  EXPECT_EQ(break_pending.load(), break_request_none);
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+  EXPECT_FALSE(mode_on(mb::tree_build_running));
+  mode_clear(mb::break_requested);
+}
+
+// Writes that never end: a writer stopped half-way, as when it is killed.
+class StuckFileSystem : public platform::RealFileSystem {
+ public:
+  int write(int fd, const void* buf, size_t n, size_t& put) override {
+    platform::RealFileSystem::write(fd, buf, n / 2, put);
+    for (;;) ::pause();
+  }
+};
+
+// The temporary files in a directory.
+std::vector<std::string> temporaries(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().rfind(".foldrix-", 0) == 0) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST_F(TreeBuild, ALaterBuildRemovesWhatAKilledWriterLeft) {
+  const fs::path dir = out_file_.parent_path();
+  spit(out_file_, "the previous tree file\n");
+  // A writer of the tree file is killed while it writes.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static StuckFileSystem stuck;
+    platform::set_file_system(&stuck);
+    platform::write_file_atomically(out_file_.string(), std::string(1 << 20, 'x'));
+    ::_exit(0);
+  }
+  const std::string left = ".foldrix-" + std::to_string(child) + "-";
+  bool seen = false;
+  for (int k = 0; k < 3000 && !seen; ++k) {
+    for (const std::string& t : temporaries(dir)) seen = seen || t.rfind(left, 0) == 0;
+    if (!seen) ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(seen);
+  ASSERT_EQ(temporaries(dir).size(), 1u);
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+
+  // A temporary of a writer that still runs (this one), and names that are
+  // none of ours, stay.
+  const std::string live = ".foldrix-" + std::to_string(::getpid()) + "-00beef";
+  spit(dir / live, "busy");
+  spit(dir / ".foldrix-notes", "mine");
+  spit(dir / ".foldrix-1-2-3", "mine");
+  // A build that fails while writing (the fault layer) leaves nothing of its own.
+  no_space_after(300);
+  EXPECT_EQ(mktree({"MKTREE", out_}), -1);
+  platform::set_file_system(nullptr);
+  EXPECT_EQ(temporaries(dir), (std::vector<std::string>{".foldrix-1-2-3", live, ".foldrix-notes"}));
+  EXPECT_EQ(slurp(out_file_), "the previous tree file\n");
+
+  EXPECT_EQ(mktree({"MKTREE", out_}), 0);
+  EXPECT_EQ(temporaries(dir), (std::vector<std::string>{".foldrix-1-2-3", live, ".foldrix-notes"}));
+  EXPECT_NE(slurp(out_file_).find(" FOLDRIX  Ver: 1.00   Tree created "), std::string::npos);
+}
+
 TEST_F(TreeBuild, OutputThatCannotBeCreated) {
   clear_shown_messages();
   std::string bad = "C:\\missing\\x.dat";
@@ -170,6 +273,112 @@ TEST_F(TreeBuild, WithoutAnOutputFileTheTreeGoesToStandardOutput) {
   EXPECT_EQ(mktree({"MKTREE", "-l"}), 0);
   EXPECT_EQ(console_.rfind("1:", 0), 0u);
   EXPECT_NE(console_.find("C:\\"), std::string::npos);
+}
+
+// Every directory name of the tree, as Linux paths below base.
+std::set<std::string> tree_dirs_below(const fs::path& base, const std::string& drive_prefix) {
+  std::set<std::string> out;
+  TreeLock lock = lock_tree();
+  for (int d = 0; d < tree_model().tree_disk_count; ++d)
+    for (const TreeDirEntry& e : tree_model().disk(d).entries) {
+      if (e.path.rfind(drive_prefix, 0) != 0) continue;
+      std::string host = platform::host_path(e.path);
+      EXPECT_TRUE(fs::is_directory(host)) << e.path;
+      out.insert(fs::path(host).lexically_relative(base).string());
+    }
+  return out;
+}
+
+TEST_F(TreeBuild, NastyNamesComeBackByteForByte) {
+  // Names Linux allows that the tree file's layout, its line ends and the
+  // substitute for a backslash would take apart, also below each other.
+  const std::vector<std::string> names = {
+      "a\nb", "\n", "\u25A0", "\u25BA", "\u2514x", "\u251Cy", "x\u2514y", "\u2502", "\u2500", "\u2424", "\u25CC",
+      "\u034F", "a\u2060", "e\u0301", "\u0301x", " lead", "trail ", " ", "\xff\xfe", "\x01\x08x", "x\r", "\t",
+      "\u29F5", "a\\b", "\\\u29F5", "\u29F5\u034F"};
+  fs::path base = dir_ / "c" / "nasty";
+  std::set<std::string> made;
+  for (const std::string& n : names) {
+    fs::create_directories(base / n / ("\u2514" + n + "\n"));
+    made.insert(n);
+    made.insert((fs::path(n) / ("\u2514" + n + "\n")).string());
+  }
+  made.insert(".");
+  build({"-l"});
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
+
+  // Written back by the tree writer, compressed, and loaded again.
+  tree_compress_flag = 1;
+  mode_set(mb::tree_modified);
+  VXTreeOutputProc();
+  {
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = false;
+  }
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
+
+  // Re-rendered from the records and loaded again.
+  ASSERT_EQ(rebuild_tree(out_, rebuild_all_disks, 0), 0);
+  {
+    TreeLock lock = lock_tree();
+    tree_model().tree_kept = false;
+  }
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  EXPECT_EQ(tree_dirs_below(base, "C:\\nasty"), made);
+}
+
+// A chain of directories below C:\deep whose path is longer than the
+// system's limit on one path, with a file at the bottom; made and removed
+// through the file services, which reach it in steps.
+class DeepChain {
+ public:
+  explicit DeepChain(int levels) {
+    std::string p = "C:\\deep";
+    EXPECT_EQ(platform::DosMkDir(p), 0);
+    dirs_.push_back(p);
+    for (int k = 0; k < levels; ++k) {
+      p += "\\" + std::string(200, static_cast<char>('a' + k % 26));
+      EXPECT_EQ(platform::DosMkDir(p), 0) << k;
+      dirs_.push_back(p);
+    }
+    bottom_ = p + "\\bottom.bin";
+    EXPECT_EQ(platform::write_file_atomically(platform::host_path(bottom_), std::string(77, 'x')), 0);
+  }
+  ~DeepChain() {
+    platform::DosDelete(bottom_);
+    for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it) platform::DosRmDir(*it);
+  }
+  const std::string& deepest() const { return dirs_.back(); }
+
+ private:
+  std::vector<std::string> dirs_;
+  std::string bottom_;
+};
+
+TEST_F(TreeBuild, DirectoriesDeeperThanThePathLimitAreInTheTree) {
+  DeepChain chain(25);
+  ASSERT_GT(platform::host_path(chain.deepest()).size(), 5000u);
+  BuildNode root;
+  root.name_length = 3;
+  int64_t all = find_dirs(root, "C:\\", nullptr, nullptr, 0, 0);
+  BuildNode deep;
+  EXPECT_EQ(find_dirs(deep, "C:\\deep", nullptr, nullptr, 0, 0), 77);
+  EXPECT_GE(all, 77);
+  clear_shown_messages();
+  build({"-l"});
+  EXPECT_TRUE(shown_messages().empty() || shown_messages().back().find("DOSFINDFIRST") == std::string::npos);
+  end_window_loops_with({LOOP_CLOSE});
+  ASSERT_EQ(vxtree_display(out_), LOOP_CLOSE);
+  std::vector<std::string> paths = paths_of(0);
+  ASSERT_NE(std::find(paths.begin(), paths.end(), chain.deepest()), paths.end());
+  platform::FileStat st;
+  EXPECT_EQ(platform::file_system().stat(platform::host_path(chain.deepest()), true, st), 0);
+  EXPECT_TRUE(st.is_directory());
 }
 
 TEST_F(TreeBuild, ExclusionListCaseDecidesOutOrFirstLevel) {
