@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "core/prompts.h"
 #include "core/queue.h"
 #include "core/timer_threads.h"
+#include "filelist/host_transfer.h"
 #include "filelist/item_paths.h"
 #include "filelist/sort_find.h"
 #include "include/key_codes.h"
 #include "platform/files.h"
 #include "tests/filelist/list_fixture.h"
+#include "tests/platform/fake_programs.h"
 
 namespace {
 
@@ -323,6 +327,13 @@ std::string host_line(const std::string& fn, const std::string& ft, const std::s
   return line;
 }
 
+// The command texts of a protocol as start-up leaves them.
+void use_protocol(int protocol) {
+  commun_protocol = static_cast<int16_t>(protocol);
+  for (TextSetting* t : {&commun_cmd_prog, &commun_cmd_clear, &commun_cmd_enter}) t->set_none();
+  commun_defaults();
+}
+
 TEST_F(Loader, TheHostListFromItsFile) {
   lst_file_name.set("C:\\FOLDRIX.LST");
   host_filespec = "* * *";
@@ -358,7 +369,7 @@ TEST_F(Loader, TheHostListFromItsFile) {
   // The filespec comment line is appended after the load.
   const std::vector<std::string> lines = lines_of(test_files::slurp(c_ / "FOLDRIX.LST"));
   EXPECT_EQ(lines.back(), " ##    * * *                   ");
-  EXPECT_TRUE(stand_ins::calls(stand_ins::host_files).empty());  // the file was there: nothing fetched
+  EXPECT_FALSE(fs::exists(c_ / "#HOST.CMD"));  // the file was there: nothing fetched, nothing logged
   clear_memory();
 
   // Patterns, exclusions and a date filter on the host parts and the line.
@@ -403,37 +414,47 @@ TEST_F(Loader, AHostListLongerThanTheLimitListsTheFirstEntries) {
 }
 
 TEST_F(Loader, AFetchOfTheHostListAsksTheTransferProgram) {
+  FakePrograms programs;
+  mouseenabled = 9999;  // no mouse to switch off for a child
+  for (const char* p : {"cp78cmd", "cp78copy", "mytecmd", "mytecopy"}) programs.nul_recorder(p);
   lst_file_name.set("C:\\FOLDRIX.LST");
   host_session_list.set("LISTFILE");
-  commun_protocol = 4;
+  host_session_name.set("Ha");
+  host_session_file_name_out.set("C:\\#HOST.CMD");
+  auto transfer_log = [&] { return lines_of(test_files::slurp(c_ / "#HOST.CMD")); };
+  use_protocol(0);
   mode_set(mb::host_mode);
   host_refresh_pending = 0;
   // No host list file: it is fetched, kinds 9, 6 and 4.
   EXPECT_EQ(get_files_list(1, 1, 1, 1, mf_mode, 0), -2);
-  EXPECT_EQ(stand_ins::calls(stand_ins::host_files),
-            (std::vector<std::string>{"communicate 9 LISTFILE * * A1", "communicate 6    ",
-                                      "communicate 4 C:\\FOLDRIX.LST cms exec a"}));
+  const std::string lst = (c_ / "FOLDRIX.LST").string();
+  EXPECT_EQ(programs.runs("cp78cmd"), (std::vector<std::vector<std::string>>{
+                                          {"/a", "LISTFILE", "*", "*", "A1", "(date", "exec", "[ENTER]"}, {"[CLEAR]"}}));
+  EXPECT_EQ(programs.runs("cp78copy"),
+            (std::vector<std::vector<std::string>>{{"Ha:cms", "exec", "a", lst, "/t", "/q"}}));
   EXPECT_EQ(shown_messages().front(), "timed: Can't open a NEW MF FILE list file: C:\\FOLDRIX.LST");
   // The next fetch asks first; No reads the file as it is, without a fetch.
   EXPECT_EQ(host_refresh_pending.load(), 1);
-  stand_ins::clear();
+  const size_t logged = transfer_log().size();
+  EXPECT_EQ(logged, 3u);
   test_files::spit(c_ / "FOLDRIX.LST", host_line("PROFILE", "EXEC", "A1", "       1") + "\n");
   host_filespec = "* * *";
   push_box_answer(0);
   EXPECT_EQ(get_files_list(1, 1, 1, 1, mf_mode, 0), 0);
-  EXPECT_TRUE(stand_ins::calls(stand_ins::host_files).empty());
+  EXPECT_EQ(transfer_log().size(), logged);
   EXPECT_EQ(host_refresh_pending.load(), 0);
-  // MYTE needs no clearing.
-  commun_protocol = 3;
+  // MYTE needs no clearing: two requests only.
+  use_protocol(3);
   fs::remove(c_ / "FOLDRIX.LST");
   get_files_list(1, 1, 1, 1, mf_mode, 0);
-  EXPECT_EQ(stand_ins::calls(stand_ins::host_files),
-            (std::vector<std::string>{"communicate 9 LISTFILE * * A1", "communicate 4 C:\\FOLDRIX.LST cms exec a"}));
+  EXPECT_EQ(programs.runs("mytecmd"),
+            (std::vector<std::vector<std::string>>{{"/a", "LISTFILE", "*", "*", "A1", "(date", "exec"}}));
+  EXPECT_EQ(programs.runs("mytecopy"), (std::vector<std::vector<std::string>>{{"Ha:cms", "exec", "a", lst}}));
+  EXPECT_EQ(transfer_log().size(), logged + 2);
   // Escape on the question cancels and keeps it pending.
-  stand_ins::clear();
   push_box_answer(27);
   EXPECT_EQ(get_files_list(1, 1, 1, 1, mf_mode, 0), -3);
-  EXPECT_TRUE(stand_ins::calls(stand_ins::host_files).empty());
+  EXPECT_EQ(transfer_log().size(), logged + 2);
   EXPECT_EQ(host_refresh_pending.load(), 1);
   mode_clear(mb::host_mode);
   host_refresh_pending = 0;

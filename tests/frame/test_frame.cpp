@@ -14,8 +14,12 @@
 #include "core/input.h"
 #include "core/prompts.h"
 #include "core/timer_threads.h"
+#include "filelist/file_list.h"
+#include "filelist/item_paths.h"
 #include "language/parm_file.h"
+#include "state/list_state.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/sandbox.h"
 #include "tests/tree/tree_fixture.h"
 
@@ -184,12 +188,28 @@ TEST_F(FrameTest, ListTurnReadsTheListAgainAfterCloseRefresh) {
 }
 
 TEST_F(FrameTest, ListTurnTakesTheDisplayTypeFromHostMode) {
+  // A host list file is there, so the turn lists it without a transfer.
+  lst_file_name.set("C:\\FOLDRIX.LST");
+  std::string line(80, ' ');
+  line.replace(7, 7, "PROFILE");
+  line.replace(16, 4, "EXEC");
+  line.replace(25, 2, "A1");
+  test_files::spit(drives_.c / "FOLDRIX.LST", line + "\n");
+  const std::string filespec = host_filespec;
+  host_filespec = "* * *";
+  host_refresh_pending = 0;
   mode = tree_mode;
   mode_set(mb::host_mode);
   script_results({LOOP_QUIT});
   vx_display();
   EXPECT_EQ(display_mode.load(), mf_mode);
   EXPECT_EQ(previous_window_type.load(), mf_mode);
+  ASSERT_EQ(file_list.size(), 1u);
+  EXPECT_EQ(file_list[0].fn, "PROFILE");
+  EXPECT_FALSE(std::filesystem::exists(drives_.c / "#HOST.CMD"));  // nothing was transferred
+  clear_memory();
+  host_filespec = filespec;
+  host_refresh_pending = 0;
 }
 
 TEST_F(FrameTest, ListCountsAreReset) {
