@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/mouse_mapping.h"
 #include "core/prompts.h"
 #include "filelist/marks.h"
 #include "tests/filelist/list_fixture.h"
@@ -201,6 +202,29 @@ TEST_F(Geometry, TheScrollBar) {
     for (int r = 0; r < c.rows; ++r) column.push_back(screen_at(6 + r, 52, 1));
     EXPECT_EQ(column, c.column);
   }
+}
+
+// The mouse mapping moves the list through its hooks: a click on a row, an
+// arrow of the bar and a drag of the thumb.
+TEST_F(Geometry, TheMouseMovesTheListCursor) {
+  entries(50);
+  list_window(6, 50);
+  vx_find_move_proc(&record_, 0);
+  set_window_edge();
+  const int bar = 52;
+  EXPECT_EQ(VXSetWindowPos(mouse_code::press1, 6 + 3, 20), -1);  // the fourth row
+  EXPECT_EQ(file_no.load(), 3);
+  EXPECT_EQ(record_.cursor_row, 3);
+  EXPECT_EQ(VXSetWindowPos(mouse_code::press1, 6 + 5, bar), 2);  // the down arrow
+  EXPECT_EQ(file_no.load(), 4);
+  // The thumb halfway down the track: the item halfway through the list.
+  EXPECT_EQ(VXSetWindowPos(mouse_code::drag1, 6 + 3, bar), 2);
+  EXPECT_EQ(file_no.load(), 36);
+  EXPECT_EQ(record_.first_shown + record_.cursor_row, 36);
+  std::vector<std::string> column;
+  for (int r = 0; r < 6; ++r) column.push_back(screen_at(6 + r, bar, 1));
+  EXPECT_EQ(column, (std::vector<std::string>{"\u25B2", "\u2502", "\u2502", "\u2592", "\u2502", "\u25BC"}));
+  EXPECT_NE(screen_text().find("f036"), std::string::npos);
 }
 
 TEST_F(Geometry, TheTitleOfAListWindow) {
