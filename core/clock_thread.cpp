@@ -2,6 +2,7 @@
 // and the handshake (clock_sem) that lets drawing code wait out a cycle.
 #include "core/clock_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -47,7 +48,7 @@ std::atomic<int16_t> counter_on{0};
 std::atomic<int16_t> counter_shown{0};
 std::atomic<int16_t> counter_row{2};
 std::atomic<int16_t> counter_column{60};
-std::atomic<int32_t> counter_start{-1};
+std::atomic<int64_t> counter_start{-1};
 
 namespace {
 
@@ -79,6 +80,7 @@ thread_local bool on_clock_thread = false;
 
 std::mutex text_mutex;
 std::string latest_clock_text;
+std::string checked_second_text;
 
 // Set while a cycle of the clock thread draws or runs its checks, which is
 // all VXClearClock has to wait out; the thread's sleep between cycles draws
@@ -119,6 +121,24 @@ void write_clock_cells(const std::string& text, uint8_t attr, int row, int colum
   platform::VioWrtCellStr(platform::cells_from_text(text, attr), row, column);
 }
 
+// Seconds missed since the last checks are caught up to this many.
+constexpr int64_t catch_up_seconds = 60;
+
+void run_checks(int64_t previous, int64_t now) {
+  int64_t first = now;
+  if (previous >= 0 && now > previous) first = std::max(previous + 1, now - catch_up_seconds + 1);
+  for (int64_t s = first; s <= now; ++s) {
+    std::time_t t = static_cast<std::time_t>(s);
+    std::tm local{};
+    localtime_r(&t, &local);
+    set_checked_second(asctime_text(local).substr(11, 8));
+    check_alarm_proc_hook();
+    check_backup_proc_hook();
+    check_chime_proc_hook();
+    check_auto_proc_hook();
+  }
+}
+
 // Whether the clock line may be drawn over the screen shown now: on the
 // tree screen only above the statistics panel or while the panel is shown.
 bool clock_line_wanted() {
@@ -157,6 +177,16 @@ std::string clock_text() {
   return latest_clock_text;
 }
 
+std::string checked_second() {
+  std::lock_guard<std::mutex> lock(text_mutex);
+  return checked_second_text;
+}
+
+void set_checked_second(const std::string& hh_mm_ss) {
+  std::lock_guard<std::mutex> lock(text_mutex);
+  checked_second_text = hh_mm_ss;
+}
+
 void VXClearClock() {
   TRACE_FUNC();
   // No cycle can be running when the thread is not in its loop, and the
@@ -187,6 +217,7 @@ void VXClockThread() {
   TRACE_FUNC();
   on_clock_thread = true;
   std::string previous_second;
+  int64_t previous_time = -1;
   int64_t panel_mark = now_seconds();
   clock_thread_run = 1;
   clock_cycling = true;
@@ -246,11 +277,9 @@ void VXClockThread() {
     }
 
     if (!mode_on(mb::starting_up) && second != previous_second) {
-      check_alarm_proc_hook();
-      check_backup_proc_hook();
-      check_chime_proc_hook();
-      check_auto_proc_hook();
+      run_checks(previous_time, now);
       previous_second = second;
+      previous_time = now;
     }
 
     drawing_ends();

@@ -52,11 +52,17 @@ extern std::atomic<int16_t> counter_on;
 extern std::atomic<int16_t> counter_shown;
 extern std::atomic<int16_t> counter_row;
 extern std::atomic<int16_t> counter_column;
-extern std::atomic<int32_t> counter_start;  // seconds; -1 not started
+extern std::atomic<int64_t> counter_start;  // seconds; -1 not started
 
 // The latest date and time text in asctime form ("Wed Jan  1 12:00:00 2025\n").
 std::string clock_text();
 std::string asctime_text(const std::tm& t);
+// The time of day (hh:mm:ss) the once-a-second checks are run for. The
+// clock thread sets it before each round: one round for every second since
+// the last, oldest first and at most a minute of them, so that a second it
+// spent in a tune or an editor pause is not missed.
+std::string checked_second();
+void set_checked_second(const std::string& hh_mm_ss);
 // The cells the clock line shows for a clock text: with the frame a blank
 // first and the newline as a blank, then cut to L - 5 cells (seconds) or
 // L - 8 (no seconds).

@@ -56,6 +56,8 @@ int key_program(int code) { return code >= 0 && code < key_table_size ? key_tabl
 std::atomic<bool> popup_key_scripted{false};
 
 std::atomic<BreakHandler> break_handler{nullptr};
+// Set while DosHoldSignal holds the Break.
+std::atomic<bool> signals_held{false};
 std::atomic<int> reads_after_break{0};
 
 // A pending request is handed to the handler; true when a Break is confirmed now or was before.
@@ -67,6 +69,8 @@ bool take_break_request() {
   }
   int request = break_pending.exchange(break_request_none);
   if (request == break_request_none) return false;
+  // A Break while the signals are held is dropped.
+  if (request == break_request_key && signals_held.load()) return false;
   BreakHandler h = break_handler.load();
   return h && h(request);
 }
@@ -153,8 +157,10 @@ void set_break_handler(BreakHandler handler) {
   reads_after_break.store(0);
 }
 
+void DosHoldSignal(int action) { signals_held.store(action != 0); }
+
 void kbd_deliver_key(int16_t code, bool scripted) {
-  if (code == key::break_key && break_handler.load()) {
+  if (code == key::break_key && break_handler.load() && !signals_held.load()) {
     break_pending.store(break_request_key);
     return;
   }
@@ -208,7 +214,8 @@ int kbd_thread_turn() {
   platform::KbdCharIn(key, platform::IO_NOWAIT);
   // Delivered inside the poll, so that a change of pipe_mode made under
   // kbd_sem is seen whole.
-  if (key.available) kbd_deliver_key(upcase_key(key.code), key.scripted);
+  // The blanked screen takes keys as typed: a password may hold lower case.
+  if (key.available) kbd_deliver_key(screen_blanked.load() ? key.code : upcase_key(key.code), key.scripted);
   return key.available ? 1 : 0;
 }
 
@@ -356,16 +363,17 @@ int command() {
     }
     bool mouse = is_mouse_record(r);
     bool raw = mode_on(mb::raw_key_mode);
-    // A mouse record is never an index into key_table.
-    if (!mouse) result = raw ? r.code : key_program(r.code);
+    // A mouse record is never an index into key_table. A key typed on the
+    // blanked screen comes as typed; read as a key program it is upper-cased.
+    if (!mouse) result = raw ? r.code : key_program(upcase_key(static_cast<int16_t>(r.code)));
     if (alarm_beeping.load()) {
       alarm_beeping.store(0);
       result = -1;
       continue;
     }
     if (screen_blanked.load()) {
-      int key = mouse ? r.code : upcase_key(static_cast<int16_t>(r.code));
-      VXBlankerProcess(key, 1);
+      // As typed: a password may hold lower-case letters.
+      VXBlankerProcess(r.code, 1);
       result = -1;
       continue;
     }
@@ -403,13 +411,14 @@ int KbdIn() {
       code = VXDoMouse(r, 1);
       if (code < 0) continue;
     }
+    const int typed = code;
     if (code < 256) code = upcase_key(static_cast<int16_t>(code));
     if (alarm_beeping.load()) {
       alarm_beeping.store(0);
       continue;
     }
     if (screen_blanked.load()) {
-      VXBlankerProcess(code, 0);
+      VXBlankerProcess(typed, 0);
       continue;
     }
     idle_start_time.store(-1);

@@ -59,6 +59,9 @@ void set_break_handler(BreakHandler handler);
 // thread, as the next key read would. True when a Break is confirmed, now or
 // before; the work then stops.
 bool break_confirmed();
+// Holds (1) or releases (0) the Break: while it is held the Break key is an
+// ordinary key and a SIGINT is dropped (the password-locked screen).
+void DosHoldSignal(int action);
 // Readers answered after a confirmed Break before break_request_keeps_reading is raised.
 inline constexpr int break_reads_allowed = 16;
 

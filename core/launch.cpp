@@ -1,8 +1,10 @@
 #include "core/launch.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 #include "core/clock_thread.h"
 #include "core/input.h"
@@ -204,6 +206,71 @@ int execute_program(const std::string& line, int pause_code, int default_colors_
   TRACE_FUNC();
   ChildFrame frame{line, default_colors_flag, 1, "Executing", first_word(line), pause_code};
   return run_in_frame(frame, [&] { return platform::run_program(platform::split_words(line), with_terminal()); });
+}
+
+namespace {
+
+// How often the end of a program started in a tmux window is looked for.
+constexpr int tmux_watch_ms = 250;
+
+// The program runs in a new tmux window: its pane's process is watched
+// until it ends.
+int start_in_tmux_window(const std::vector<std::string>& argv, const std::string& label,
+                         const std::string& report_name, const std::function<void()>& on_end) {
+  const std::string cwd = platform::child_working_directory();
+  const std::string path = platform::find_program(argv[0], cwd);
+  if (path.empty()) {
+    message_128(label, report_name);
+    return -1;
+  }
+  std::vector<std::string> command = {"tmux", "new-window", "-P", "-F", "#{pane_pid}"};
+  if (!cwd.empty()) {
+    command.push_back("-c");
+    command.push_back(cwd);
+  }
+  // A single word would be taken for a shell line: the program goes to a
+  // fixed shell line as its first argument instead.
+  if (argv.size() == 1) {
+    command.insert(command.end(), {"/bin/sh", "-c", "exec \"$0\"", path});
+  } else {
+    command.push_back(path);
+    command.insert(command.end(), argv.begin() + 1, argv.end());
+  }
+  std::string output;
+  if (platform::run_capture(command, output) != 0) {
+    say_time_cleanup("Unable to START " + report_name + " in a new tmux window!", 2000);
+    return -1;
+  }
+  const int pid = std::atoi(output.c_str());
+  std::thread([pid, on_end] {
+    while (platform::process_running(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(tmux_watch_ms));
+    if (on_end) on_end();
+  }).detach();
+  return 0;
+}
+
+}  // namespace
+
+int start_session(const std::vector<std::string>& argv, const std::string& label, const std::string& report_name,
+                  const std::function<void()>& on_end) {
+  TRACE_FUNC();
+  int result = -1;
+  if (argv.empty()) {
+    platform::refusal_beep();
+  } else if (platform::inside_tmux()) {
+    result = start_in_tmux_window(argv, label, report_name, on_end);
+    if (result == 0) return 0;
+  } else {
+    ChildFrame frame{"START " + report_name, 1, 1, label.c_str(), report_name, PAUSE_NONE};
+    result = run_in_frame(frame, [&] { return platform::run_program(argv, with_terminal()); });
+  }
+  if (on_end) on_end();
+  return result;
+}
+
+int start_session_line(const std::string& line) {
+  TRACE_FUNC();
+  return start_session({"/bin/sh", "-c", line}, "Executing", line);
 }
 
 std::vector<std::string> fallback_editor() {

@@ -2,6 +2,7 @@
 // Program launching and child runs: every outside program that runs while
 // FOLDRIX owns the screen is bracketed by check_proc and check_error, with
 // the keyboard held (kbd_sem) while the child runs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,18 @@ int execute(const std::string& line, int pause_code, int default_colors_flag, in
 // could not start.
 int run_on_screen(const std::vector<std::string>& argv, const std::string& label, const std::string& report_name,
                   int& answer);
+// START: runs argv (argv[0] found along PATH) as a program of a session of
+// its own. Inside tmux it opens in a new tmux window (tmux new-window by
+// argument vector) and the call returns at once; outside tmux the terminal
+// is handed over and the program waited for. on_end runs once the program
+// has ended (inside tmux on a thread of its own), or at once when it could
+// not be started. A missing program is reported as label's program
+// report_name. Answers 0 (outside tmux the exit status), or -1 when the
+// program did not start.
+int start_session(const std::vector<std::string>& argv, const std::string& label, const std::string& report_name,
+                  const std::function<void()>& on_end = {});
+// START of a command line the user keeps: the line given to /bin/sh -c.
+int start_session_line(const std::string& line);
 // Runs the program a line names, the line split at blanks into an
 // argument vector (never through the shell), with full child handling.
 // The result also goes to rc.

@@ -22,6 +22,7 @@
 #include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "language/command_table.h"
+#include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
 #include "organiser/list_items.h"
@@ -34,6 +35,7 @@
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/tree_cursor.h"
+#include "tree/tree_file.h"
 #include "tree/tree_model.h"
 #include "tree/tree_mouse.h"
 #include "tree/tree_workers.h"
@@ -82,6 +84,10 @@ void install_hooks() {
   function_down_hook = function_down;
   vx_find_move_proc_hook = vx_find_move_proc;
   show_files_hook = show_files;
+  tree_timer_thread_hook = tree_timer_thread;
+  // The blanker writes the changed tree itself until the tree file worker exists.
+  tree_output_thread_hook = VXTreeOutputProc;
+  display_alarm_chimes_proc_hook = display_alarm_chimes_proc;
 
   // file lists
   window_selection_hook = window_selection;

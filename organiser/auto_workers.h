@@ -15,6 +15,9 @@ extern Queue auto_backup_queue;
 // Start the auto-execute and auto-backup workers; 0.
 int tree_auto_execute_thread();
 int tree_auto_backup_thread();
+// Starts the timer beep thread, which tells the user of each beeping
+// organiser timer; 0.
+int tree_timer_thread();
 // Commands 73 (auto_execute) and 75 (auto_backup).
 int process_auto_execute_proc(int command, StatementRef statement, int item, int window_type);
 int process_auto_backup_proc(int command, StatementRef statement, int item, int window_type);

@@ -1,5 +1,5 @@
-// Stand-in for the auto workers until they exist: none ever runs; a start
-// is only reported, and the commands beep.
+// Stand-in for the auto workers and the timer beep thread until they
+// exist: none ever runs; a start is only reported, and the commands beep.
 #include "core/stand_in.h"
 #include "organiser/auto_workers.h"
 
@@ -9,5 +9,6 @@ Queue auto_backup_queue = nullptr;
 
 int tree_auto_execute_thread() { return stand_in("tree_auto_execute_thread"); }
 int tree_auto_backup_thread() { return stand_in("tree_auto_backup_thread"); }
+int tree_timer_thread() { return stand_in("tree_timer_thread"); }
 int process_auto_execute_proc(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }
 int process_auto_backup_proc(int c, StatementRef s, int i, int w) { return refused_command(c, s, i, w); }

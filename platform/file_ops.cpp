@@ -257,6 +257,19 @@ int append_private_file(const std::string& host_path, const std::string& data) {
   return err ? err : close_err;
 }
 
+int write_new_private_file(const std::string& host_path, const std::string& data, bool& created) {
+  FileSystem& fs = file_system();
+  int fd = -1;
+  created = false;
+  if (int err = fs.open(host_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fd)) return err;
+  created = true;
+  int err = write_whole(fs, fd, data.data(), data.size());
+  const int close_err = fs.close(fd);
+  if (err == 0) err = close_err;
+  if (err != 0) fs.unlink(host_path);
+  return err;
+}
+
 std::string program_directory() {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);

@@ -82,6 +82,13 @@ std::FILE* create_private_file(const std::string& host_path);
 // way. Answers 0 or the errno of the failing step.
 int append_private_file(const std::string& host_path, const std::string& data);
 
+// A file that must not exist yet (a hand-over file in a shared place):
+// created exclusively, never through a symbolic link, readable by its owner
+// only, and data written into it, every write and the close checked. A file
+// that cannot be written whole is removed again. Answers 0 or the errno of
+// the failing step; created tells whether the creation itself succeeded.
+int write_new_private_file(const std::string& host_path, const std::string& data, bool& created);
+
 // The directory of the running program ("" when it cannot be told).
 std::string program_directory();
 

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -343,6 +344,25 @@ int start_detached(const std::vector<std::string>& argv, const std::string& cwd)
     }
   }).detach();
   return 0;
+}
+
+bool process_running(int pid) {
+  if (pid <= 0) return false;
+  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+  // An ended child of another process that is not yet collected counts as ended.
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return true;
+  char line[512];
+  const bool got = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  if (!got) return true;
+  const char* close = std::strrchr(line, ')');
+  return !(close && close[1] == ' ' && close[2] == 'Z');
+}
+
+bool inside_tmux() {
+  const char* t = std::getenv("TMUX");
+  return t && *t;
 }
 
 void lend_terminal() {

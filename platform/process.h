@@ -50,6 +50,12 @@ int start_detached(const std::vector<std::string>& argv, const std::string& cwd 
 // run_program (a child that stops reading early is not an error here).
 int run_with_input(const std::vector<std::string>& argv, const std::string& data, const ChildOptions& options = {});
 
+// Whether a process of that id still runs (one that is not our child
+// included); false for an id of 0 or less.
+bool process_running(int pid);
+// Whether the program runs inside tmux (TMUX is set).
+bool inside_tmux();
+
 // Result code (rc_os) of the last start on this thread: 0 after a start,
 // FILE_NOT_FOUND for a missing program, ACCESS_DENIED, PATH_NOT_FOUND (the
 // working directory) and so on.

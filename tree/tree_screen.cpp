@@ -539,7 +539,8 @@ int vxtree_display_screen() {
 
   tree_set_page_size();
   set_screen_color(tree_colour(setting_id::tree_fore_color), tree_colour(setting_id::tree_back_color));
-  clear_screen(0);
+  // The start-up frame ends here: a framed screen holds the blanker back.
+  clear_screen(1);
   tree_display(1, 1, 1, mode);
 
   set_vxtree_display(0, 0, 0, 0, 0, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <mutex>
 #include <thread>
 
 #include "core/message_boxes.h"
@@ -21,18 +22,7 @@ namespace {
 
 using box_test::text_at;
 
-// A clock that stands still at one moment; its sleeps are short real ones,
-// so that a clock thread cycles without time moving on.
-class StillClock : public platform::Clock {
- public:
-  explicit StillClock(std::time_t at) : at_(at) {}
-  int64_t monotonic_ms() override { return 0; }
-  std::time_t wall_time() override { return at_; }
-  void sleep_ms(int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
- private:
-  std::time_t at_;
-};
+using box_test::StillClock;
 
 std::tm fixed_tm() {
   std::tm t{};
@@ -180,6 +170,65 @@ TEST_F(ClockThread, StopsByItsRunFlag) {
   clock_thread_run = 0;
   EXPECT_TRUE(thread_.join_for(1000));
   EXPECT_FALSE(clock_sem.is_set());
+}
+
+// The seconds the alarm check was run for, in order.
+std::mutex checked_mutex;
+std::vector<std::string> checked;
+void record_check() {
+  std::lock_guard<std::mutex> lock(checked_mutex);
+  checked.push_back(checked_second());
+}
+size_t checks_seen() {
+  std::lock_guard<std::mutex> lock(checked_mutex);
+  return checked.size();
+}
+
+// A clock whose time the test moves; its sleeps are short real ones.
+class SteppedClock : public platform::Clock {
+ public:
+  explicit SteppedClock(std::time_t at) : at_(at) {}
+  int64_t monotonic_ms() override { return at_.load() * 1000; }
+  std::time_t wall_time() override { return at_.load(); }
+  void sleep_ms(int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+  void step(std::time_t seconds) { at_ += seconds; }
+
+ private:
+  std::atomic<std::time_t> at_;
+};
+
+TEST_F(ClockThread, SkippedSecondsAreCheckedInOrderUpToAMinute) {
+  std::tm t = fixed_tm();
+  SteppedClock stepped(std::mktime(&t));
+  platform::set_clock(&stepped);
+  void (*saved)() = check_alarm_proc_hook;
+  void (*saved_others[])() = {check_backup_proc_hook, check_chime_proc_hook, check_auto_proc_hook};
+  check_alarm_proc_hook = record_check;
+  check_backup_proc_hook = check_chime_proc_hook = check_auto_proc_hook = [] {};
+  checked.clear();
+  auto wait_for_checks = [](size_t n) {
+    for (int i = 0; i < 5000 && checks_seen() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return checks_seen() >= n;
+  };
+  start();
+  ASSERT_TRUE(wait_for_checks(1));
+  stepped.step(4);  // a tune or a pause took four seconds
+  ASSERT_TRUE(wait_for_checks(5));
+  stepped.step(300);
+  ASSERT_TRUE(wait_for_checks(65));
+  stop();
+  check_alarm_proc_hook = saved;
+  check_backup_proc_hook = saved_others[0];
+  check_chime_proc_hook = saved_others[1];
+  check_auto_proc_hook = saved_others[2];
+  platform::set_clock(still_.get());
+  std::lock_guard<std::mutex> lock(checked_mutex);
+  ASSERT_EQ(checked.size(), 65u);
+  EXPECT_EQ(std::vector<std::string>(checked.begin(), checked.begin() + 5),
+            (std::vector<std::string>{"09:05:07", "09:05:08", "09:05:09", "09:05:10", "09:05:11"}));
+  // Of 300 seconds the last minute is caught up.
+  EXPECT_EQ(checked[5], "09:09:12");
+  EXPECT_EQ(checked[64], "09:10:11");
 }
 
 TEST(SetVxDisplay, PlacesTheClockOrPutsTheListClockBack) {

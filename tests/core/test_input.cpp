@@ -26,21 +26,12 @@
 #include "platform/ports.h"
 #include "state/key_table.h"
 #include "state/settings.h"
+#include "state/settings_store.h"
 #include "tests/support/stand_ins.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The keys handed to the stand-in blanker, with their pointer flags.
-std::vector<std::pair<int, int>> blanker_calls() {
-  std::vector<std::pair<int, int>> out;
-  for (const std::string& a : stand_ins::arguments_of("VXBlankerProcess")) {
-    const size_t blank = a.find(' ');
-    out.emplace_back(std::stoi(a.substr(0, blank)), std::stoi(a.substr(blank + 1)));
-  }
-  return out;
-}
 
 using platform::input_pipe;
 using namespace mouse_event;
@@ -360,17 +351,23 @@ TEST_F(Input, AlarmAndBlankerSwallowAKey) {
   EXPECT_EQ(alarm_beeping.load(), 0);
   EXPECT_EQ(idle_start_time.load(), -1);
 
+  // The blanked screen takes the keys as typed, before upper-casing: a
+  // lower-case password unblanks, and its keys go no further.
+  set_password("ab");
   screen_blanked = 1;
   input_pipe().write({'a', 0, 0});
   input_pipe().write({'b', 0, 0});
-  std::thread unblank([] {
-    eventually([] { return blanker_calls().size() == 2; });
-    screen_blanked = 0;
-    input_pipe().write({'B', 0, 0});
-  });
+  input_pipe().write({'B', 0, 0});
   EXPECT_EQ(within(command), 6);
-  unblank.join();
-  EXPECT_EQ(blanker_calls(), (std::vector<std::pair<int, int>>{{'A', 1}, {'B', 1}}));
+  EXPECT_EQ(screen_blanked.load(), 0);
+
+  screen_blanked = 1;
+  input_pipe().write({'A', 0, 0});
+  input_pipe().write({'a', 0, 0});
+  input_pipe().write({'b', 0, 0});
+  input_pipe().write({'q', 0, 0});
+  EXPECT_EQ(within(KbdIn), 'Q');
+  EXPECT_EQ(screen_blanked.load(), 0);
 }
 
 // Row 1 of the tree screen is the menu bar: FILE at columns 1-4 gives

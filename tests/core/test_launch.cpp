@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/terminal.h"
@@ -443,6 +446,85 @@ TEST_F(Launch, GoneEntriesAreRefusedWithTheirMessage) {
   EXPECT_EQ(check_deleted_renamed_proc(26, 0), 0);
   mode.store(mf_mode);
   EXPECT_EQ(check_deleted_renamed_proc(26, 0), -1);
+}
+
+}  // namespace
+
+namespace {
+
+class Start : public Launch {
+ protected:
+  void SetUp() override {
+    Launch::SetUp();
+    ::unsetenv("TMUX");
+  }
+  void TearDown() override {
+    ::unsetenv("TMUX");
+    Launch::TearDown();
+  }
+};
+
+TEST_F(Start, OutsideTmuxTheProgramGetsTheTerminalAndIsWaitedFor) {
+  stubs.recorder("cheques");
+  int ended = 0;
+  EXPECT_EQ(start_session({"cheques", "a file", "$(x)"}, "Executing", "cheques", [&] { ++ended; }), 0);
+  const std::vector<std::string> recorded = stubs.recorded("cheques");
+  ASSERT_EQ(recorded.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(recorded.begin() + 1, recorded.end()),
+            (std::vector<std::string>{"2", "a file", "$(x)"}));
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(mode.load(), tree_mode);
+  EXPECT_EQ(clock_display.load(), 1);
+
+  // A missing program is reported and the end runs at once.
+  push_box_answer(13);
+  EXPECT_EQ(start_session({"no-such-cheques"}, "Executing", "no-such-cheques", [&] { ++ended; }), -1);
+  EXPECT_EQ(ended, 2);
+  EXPECT_TRUE(shown("missing: The Executing Program: no-such-cheques" + missing_tail));
+
+  // A kept command line goes to the shell whole.
+  EXPECT_EQ(start_session_line("cd '" + stubs.dir() + "' && echo started > line.out"), 0);
+  EXPECT_EQ(FakePrograms::read(stubs.path("line.out")), "started\n");
+}
+
+TEST_F(Start, InsideTmuxTheProgramOpensANewWindowAndItsEndIsWatched) {
+  ::setenv("TMUX", "/tmp/fake-tmux-socket,1,0", 1);
+  // The stand-in tmux records its arguments and answers the pane's process,
+  // which runs until the test lets it end.
+  const std::string gate = stubs.path("gate");
+  stubs.write("tmux", "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + stubs.path("tmux.args") +
+                          "'\n( while [ ! -e '" + gate + "' ]; do sleep 0.05; done ) >/dev/null 2>&1 &\necho $!\n");
+  const std::string program = stubs.recorder("cheques");
+  // The watcher may outlive a failed test.
+  static std::atomic<int> ended{0};
+  ended = 0;
+  EXPECT_EQ(start_session({"cheques", "C:\\TMP\\special.out"}, "Executing", "cheques", [] { ++ended; }), 0);
+  std::vector<std::string> args;
+  {
+    std::istringstream in(FakePrograms::read(stubs.path("tmux.args")));
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+  }
+  ASSERT_GE(args.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 4),
+            (std::vector<std::string>{"new-window", "-P", "-F", "#{pane_pid}"}));
+  EXPECT_EQ(std::vector<std::string>(args.end() - 2, args.end()),
+            (std::vector<std::string>{program, "C:\\TMP\\special.out"}));
+  // The call did not wait; the end comes once the pane's process has ended.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(ended.load(), 0);
+  std::ofstream(gate) << "go";
+  for (int i = 0; i < 500 && ended.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(ended.load(), 1);
+
+  // One word alone goes to a fixed shell line, never read as one.
+  start_session({"cheques"}, "Executing", "cheques");
+  args.clear();
+  {
+    std::istringstream in(FakePrograms::read(stubs.path("tmux.args")));
+    for (std::string line; std::getline(in, line);) args.push_back(line);
+  }
+  EXPECT_EQ(std::vector<std::string>(args.end() - 4, args.end()),
+            (std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\"", program}));
 }
 
 }  // namespace

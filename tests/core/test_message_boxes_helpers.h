@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -81,6 +82,19 @@ inline std::vector<std::string> beeps() {
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
+
+// A clock that stands still at one moment; its sleeps are short real ones,
+// so that a clock thread cycles without time moving on.
+class StillClock : public platform::Clock {
+ public:
+  explicit StillClock(std::time_t at) : at_(at) {}
+  int64_t monotonic_ms() override { return 0; }
+  std::time_t wall_time() override { return at_; }
+  void sleep_ms(int64_t) override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+ private:
+  std::time_t at_;
+};
 
 // Answers every wait for a key on the input pipe with the next key, after
 // keeping the screen as it was at that wait.

@@ -348,10 +348,12 @@ TEST_F(Navigation, SmallTools) {
   current_window->header = nullptr;
   current_window->trailer = nullptr;
   chime_notes_str.set("C4 D4");
+  ::unlink(beep_log().c_str());
   run("music \"E5 G5\" , music_default , auto_execute_now , auto_backup_now");
+  EXPECT_EQ(test_files::slurp(beep_log()), "BEEP 659 100\nBEEP 784 100\nBEEP 261 100\nBEEP 294 100\n");
   EXPECT_EQ(stand_ins::calls(stand_ins::organiser),
-            (std::vector<std::string>{"play_notes_proc E5 G5", "play_notes_proc C4 D4", "tree_auto_execute_thread",
-                                      "tree_auto_backup_thread"}));
+            (std::vector<std::string>{"tree_auto_execute_thread", "tree_auto_backup_thread"}));
+  ::unlink(beep_log().c_str());
   run("beep");
   EXPECT_EQ(beeps(), 1);
 
