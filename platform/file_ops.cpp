@@ -263,7 +263,7 @@ int write_new_private_file(const std::string& host_path, const std::string& data
   created = false;
   if (int err = fs.open(host_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600, fd)) return err;
   created = true;
-  int err = write_whole(fs, fd, data);
+  int err = write_whole(fs, fd, data.data(), data.size());
   const int close_err = fs.close(fd);
   if (err == 0) err = close_err;
   if (err != 0) fs.unlink(host_path);
