@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -100,4 +101,15 @@ void end_next_window_loop_with(int result) {
   key_table[bound_key] = 100;
   set_key_program_runner(answer_next_loop_result);
   platform::input_pipe().write({bound_key, 0, 0});
+}
+
+double best_of(int runs, const std::function<void()>& f) {
+  double best = 1e9;
+  for (int i = 0; i < runs; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (s < best) best = s;
+  }
+  return best;
 }

@@ -2,6 +2,7 @@
 // A synthetic directory tree for the benchmarks, generated once into a
 // temporary directory and reused by later runs.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct SyntheticTree {
@@ -24,3 +25,6 @@ std::string use_tree_drives(const SyntheticTree& tree, const std::string& out_di
 // The next window loop ends with `result`: one key, bound to a key program
 // that answers it, waits in the input pipe.
 void end_next_window_loop_with(int result);
+
+// The shortest of `runs` runs of f, in seconds.
+double best_of(int runs, const std::function<void()>& f);

@@ -272,7 +272,7 @@ int edit_pc_name(int row, int entry_index) {
   else if (is_list_window_type(m) && current_window_paint(w)) width = w.text_width - 8;
 
   FileListEntry& e = file_list[static_cast<size_t>(entry_index)];
-  std::string text = e.ext.empty() ? e.name : e.name + "." + e.ext;
+  std::string text = entry_file_name(e);
   // No "/" in a name: it would put the file somewhere else.
   const std::string accepted = std::string(name_characters) + ".";
   for (;;) {
@@ -286,6 +286,7 @@ int edit_pc_name(int row, int entry_index) {
     const size_t dot = text.find('.');
     e.name = text.substr(0, dot);
     e.ext = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    e.real_name = dot != std::string::npos && e.ext.empty() ? text : std::string();
     return 0;
   }
 }

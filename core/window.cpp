@@ -76,7 +76,7 @@ int tree_edit_saved_cur_disk = 0;
 void set_win_inits(WindowRecord* w, int cursor_row, int saved_item, int first_shown, int last_shown) {
   TRACE_FUNC();
   w->click = ClickZone{};
-  file_no.store(static_cast<int16_t>(saved_item));
+  file_no.store(saved_item);
   w->saved_item = saved_item;
   w->cursor_row = static_cast<int16_t>(cursor_row);
   w->first_shown = first_shown;
@@ -159,7 +159,7 @@ void clear_window(int free_flag, int saved_popup_code, std::unique_ptr<ScreenBlo
   }
   // The first window lives for the whole run.
   if (gone && gone != main_window && gone != current_window) delete gone;
-  if (current_window) file_no.store(static_cast<int16_t>(current_window->saved_item));
+  if (current_window) file_no.store(current_window->saved_item);
   mode.store(static_cast<int16_t>(saved_window_type));
   const int t = mode.load();
   if (is_window_type(t) && current_window) {

@@ -8,6 +8,7 @@
 #include "core/launch.h"
 #include "core/message_boxes.h"
 #include "core/progress.h"
+#include "filelist/item_paths.h"
 #include "platform/beep.h"
 #include "platform/file_ops.h"
 #include "platform/process.h"
@@ -176,7 +177,9 @@ int do_send(int function_number, int item, const std::string& destination, const
     return -1;
   }
   const FileListEntry e = file_list[static_cast<size_t>(item)];
-  const std::string host_name = cut_chars(e.fn + " " + e.ft + (e.ft.empty() ? "" : " ") + e.fm, host_name_max);
+  std::string host_name;
+  format_mf_item_name(item, host_name);
+  host_name = cut_chars(host_name, host_name_max);
   if (int answer = confirm_proc(function_number, item, 1, confirm_verb.empty() ? 0 : 1, host_name, destination))
     return answer;
 

@@ -4,3 +4,5 @@
 
 // The SHOW ALL list of full file names.
 extern Queue show_all_queue;
+// The progress line of a SHOW ALL walk.
+void show_all_stats();

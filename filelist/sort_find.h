@@ -11,6 +11,9 @@ struct WindowRecord;
 extern std::string sort_key_text;
 // The sort dialog on the current window: 0 a new order, 27 cancelled.
 int new_sort();
+// Sorts the first count entries of file_list and, unless a SHOW ALL
+// collection runs, removes the duplicates; 0.
+int do_sort(int count);
 // The index of the next list entry matching text, or -1.
 int find_next_name(const std::string& text, int field, int count, int current, int new_search);
 // The index of the next popup row holding text, or -1.

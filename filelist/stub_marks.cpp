@@ -3,3 +3,6 @@
 
 void check_tag_all(int) {}
 void check_backup_all(int) {}
+int16_t toggle_mark_all_state = 0;
+int16_t toggle_tag_all_state = 0;
+int16_t toggle_backup_all_state = 0;

@@ -16,7 +16,6 @@
 #include "include/key_codes.h"
 #include "platform/beep.h"
 #include "platform/cp437.h"
-#include "platform/name_case.h"
 #include "platform/paths.h"
 #include "platform/text_width.h"
 #include "state/list_state.h"
@@ -91,13 +90,12 @@ bool page_at_end(const ViewerLineBuffer& v) {
          (v.end_met && v.end_line == v.end_shown - 1);
 }
 
-bool multi_directory_list() {
-  return mode_on(mb::tag_list_mode) || mode_on(mb::dynamic_backup_list_mode) ||
-         mode_on(mb::permanent_backup_list_mode) || mode_on(mb::show_all_list_mode);
-}
+// The file function whose prompt text names the viewed item.
+constexpr int view_command = 28;
 
-// What the view box shows of item n: its title (upper case) and the name it
-// opens (the name as the file system has it).
+// What the view box shows of item n: its title (the item's text for the
+// view command, upper case) and the name it opens (its full name as the
+// file system has it).
 struct ViewItem {
   std::string title;
   std::string file;
@@ -106,20 +104,18 @@ struct ViewItem {
 
 ViewItem view_item(int n, int window_type) {
   ViewItem item;
+  set_buffer_edit(view_command, item.title, n, window_type);
+  std::string name;
   if (is_todo_popup_type(window_type)) {
-    item.file = popup_item_file_name_hook(n);
-    item.title = item.file;
-    item.titled = item.file != "*DELETED" && item.file != "*SDELETED";
+    name = popup_item_file_name_hook(n);
   } else if (n >= 0 && n < static_cast<int>(file_list.size())) {
-    const FileListEntry& e = file_list[static_cast<size_t>(n)];
-    const bool full = multi_directory_list() || mode_on(mb::missing_dir_mode) ||
-                      mode_on(mb::subtree_function_running);
-    setup_filename(n, item.title, full ? 1 : 0);
-    item.titled = e.name != "*DELETED" && e.name != "*SDELETED";
-    // A gone item names no file, whatever the directory holds now.
-    if (!is_gone_name(e.name)) setup_filename(n, item.file, 1);
+    name = file_list[static_cast<size_t>(n)].name;
+  } else {
+    return item;
   }
-  item.title = platform::upper(item.title);
+  item.titled = name != "*DELETED" && name != "*SDELETED";
+  // A gone item names no file, whatever the directory holds now.
+  if (!is_gone_name(name)) setup_filename(n, item.file, 1);
   return item;
 }
 

@@ -87,6 +87,9 @@ void install_hooks() {
   tree_output_thread_hook = tree_output_thread;
   display_alarm_chimes_proc_hook = display_alarm_chimes_proc;
 
+  // file lists
+  window_selection_hook = window_selection;
+
   // organiser
   setup_filename_hook = setup_filename;
   foldrix_viewer_hook = foldrix_viewer;

@@ -26,20 +26,19 @@
 #include "include/command_numbers.h"
 #include "include/loop_results.h"
 #include "language/command_handlers.h"
-#include "language/ext_translation.h"
 #include "language/parm_file.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/task_list.h"
 #include "platform/beep.h"
 #include "platform/text_width.h"
+#include "state/ext_translation.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
 #include "tree/tree_file.h"
 #include "tree/tree_model.h"
 
-std::atomic<int16_t> row_time_switch{0};
 std::string prompt_buffer;
 
 namespace {
@@ -375,7 +374,7 @@ int case_trans_ext(int, StatementRef statement, int item, int) {
 
 int case_window_function_stat(int, StatementRef, int, int window_type) {
   TRACE_FUNC();
-  row_time_switch = row_time_switch.load() == 0 ? 1 : 0;
+  window_date_shown = window_date_shown.load() == 0 ? 1 : 0;
   WindowRecord& w = *current_window;
   if (!(w.flags & win_list_items)) {
     platform::refusal_beep();

@@ -29,8 +29,7 @@ int process_clear_queue_proc();
 void reset_general_popup_fields(int16_t& item, int16_t& cursor_row, int rows, int16_t& first_shown,
                                 int16_t& last_shown);
 
-// 1 while the list rows show the file time after the date (window_stat).
-extern std::atomic<int16_t> row_time_switch;
+// window_stat toggles window_date_shown (state/list_state.h).
 
 // The clock words (mode word, seconds switch, row, column, colours) and
 // their save words, shared by save_clock/restore_clock and the editor

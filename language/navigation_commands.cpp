@@ -45,8 +45,6 @@
 #include "tree/tree_model.h"
 #include "tree/tree_screen.h"
 
-std::string jump_path;
-std::string jump_name;
 std::atomic<int16_t> output_file_writing{0};
 
 namespace {

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "state/list_state.h"  // jump_path and jump_name: the directory a jump goes to, and its name
 
-// The directory a jump goes to, and its name (set by the tree list
-// command, the tree editor and the destination choice).
-extern std::string jump_path;
-extern std::string jump_name;
 // Set while the zip command runs.
 extern std::atomic<int16_t> output_file_writing;
 

@@ -53,11 +53,12 @@ class TextSetting {
 
 // The variable of a numeric setting: an atomic 16-bit word, except where
 // Linux can exceed 16 bits or a sleep takes 32: the tree positions and the
-// list page (a disk can hold more directories than 16 bits count) and the
-// keyboard poll interval. The profile reads those cut to 16 bits.
+// list page (a disk can hold more directories than 16 bits count), the list
+// cursor (a list holds more files) and the keyboard poll interval. The
+// profile reads those cut to 16 bits.
 using WideSetting = std::atomic<int32_t>;
 constexpr bool is_wide_numeric_setting(int id) {
-  return id == 70 || (id >= 77 && id <= 83) || id == 86;
+  return id == 70 || id == 71 || (id >= 77 && id <= 83) || id == 86;
 }
 template <int Id>
 struct numeric_variable {

@@ -138,7 +138,7 @@ std::string item_field_text(int id, int item) {
     case setting_id::pc_type:
       return e.ext;
     case setting_id::pc_file:
-      return e.ext.empty() ? e.name : e.name + "." + e.ext;
+      return entry_file_name(e);
     case setting_id::foldrix_mf_name:
       return e.fn;
     case setting_id::foldrix_mf_type:

@@ -309,17 +309,23 @@ TEST_F(FieldEditor, AFieldNeverWritesPastTheRow) {
   EXPECT_EQ(buffer, std::string(20, 'x'));
 }
 
+int rows_redrawn = 0;
+void count_rows_redrawn(int, int, int, int, int) { ++rows_redrawn; }
+
 TEST_F(FieldEditor, FindAsYouType) {
   show_popup({"ALPHA", "BETA"});
-  const int redrawn_before = stand_ins::count("show_rows");
+  auto* const list_rows = show_rows_hook;
+  show_rows_hook = count_rows_redrawn;
+  rows_redrawn = 0;
   current_popup_code = 132;
   keys({'B', 'Z', key::enter});
   std::string buffer;
   get_screen_e(buffer, 10, 0, 7, 0, "", "", nullptr, 2, 0);
   EXPECT_EQ(buffer, "BZ");
   // Before each key: "" and "B" are found, "BZ" is not.
-  EXPECT_EQ(stand_ins::count("show_rows") - redrawn_before, 2);
+  EXPECT_EQ(rows_redrawn, 2);
   EXPECT_TRUE(shown("NO MATCH FOUND!"));
+  show_rows_hook = list_rows;
 
   current_popup_code = 83;
   EXPECT_EQ(edlin_function_call("ALPHA"), 0);

@@ -29,9 +29,11 @@
 #include "platform/clock.h"
 #include "platform/faulty_file_system.h"
 #include "platform/process.h"
+#include "state/current_path.h"
 #include "state/list_state.h"
 #include "state/settings.h"
 #include "tests/platform/fake_programs.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/stand_ins.h"
 
 namespace {
@@ -93,6 +95,10 @@ class Launch : public ::testing::Test {
     stub_set_mouse(true);
     platform::DosSemClear(kbd_sem);
     rc.store(0);
+    // The list items live in the stub directory, the current directory.
+    drives_.drives("C=" + stubs.dir());
+    current_path.set("C:\\");
+    display_mode.store(display_pc_list);
   }
   void TearDown() override {
     platform::set_clock(nullptr);
@@ -105,7 +111,6 @@ class Launch : public ::testing::Test {
     e.name = name;
     e.ext = ext;
     e.fn = name;
-    e.location = stubs.dir();
     file_list.push_back(e);
     return static_cast<int>(file_list.size()) - 1;
   }
@@ -117,6 +122,7 @@ class Launch : public ::testing::Test {
 
   platform::VirtualClock clock;
   FakePrograms stubs;
+  Sandbox drives_;
 };
 
 TEST_F(Launch, AMissingProgramIsReportedWithoutAPause) {

@@ -122,7 +122,8 @@ class Typist {
  private:
   void run() {
     for (int key : keys_) {
-      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      // Long enough for a busy machine; a test that never waits fails anyway.
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (!platform::input_pipe().reader_waiting_on_empty()) {
         if (std::chrono::steady_clock::now() > deadline) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/screen_modes.h"
+#include "filelist/list_rows.h"
 #include "include/loop_results.h"
 #include "tests/core/test_field_editor_fixture.h"
 #include "tree/drives.h"
@@ -53,7 +54,28 @@ TEST_F(Prompts, PopupProcessing) {
   }
 }
 
+int messages_cleared = 0;
+void count_messages_cleared() {
+  ++messages_cleared;
+  vx_clear_messages();
+}
+
+// Counts the clearings of the message line for one test.
+class CountedClearing {
+ public:
+  CountedClearing() : saved_(vx_clear_messages_hook) {
+    messages_cleared = 0;
+    vx_clear_messages_hook = count_messages_cleared;
+  }
+  ~CountedClearing() { vx_clear_messages_hook = saved_; }
+
+ private:
+  void (*saved_)();
+};
+
 TEST_F(Prompts, DestinationOnTheMessageLine) {
+  CountedClearing counted;
+  mode_set(mb::main_view_hidden);  // clearing the messages then blanks the message line
   message_row = 23;
   message_column = 1;
   Queue q = nullptr;
@@ -77,12 +99,13 @@ TEST_F(Prompts, DestinationOnTheMessageLine) {
     EXPECT_EQ(row_of(seen, r), std::string(80, ' ')) << r;
   }
   // The messages are cleared afterwards.
-  EXPECT_EQ(stand_ins::count("vx_clear_messages"), 1);
+  EXPECT_EQ(messages_cleared, 1);
   EXPECT_EQ(screen_row(23), std::string(80, ' '));
   q_free(q);
 }
 
 TEST_F(Prompts, DestinationInABox) {
+  CountedClearing counted;
   // No message line: a box across the whole width, centred by rows / 2 - 4.
   put_screen(0, 10, 0, std::string(80, '#'), 7, 0);
   const std::string before = platform::screen_dump_text();
@@ -103,7 +126,7 @@ TEST_F(Prompts, DestinationInABox) {
   // Cancelled: the first text comes back, and the screen as it was.
   EXPECT_EQ(buffer, "A:\\");
   EXPECT_EQ(platform::screen_dump_text(), before);
-  EXPECT_EQ(stand_ins::count("vx_clear_messages"), 0);
+  EXPECT_EQ(messages_cleared, 0);
   q_free(q);
 }
 

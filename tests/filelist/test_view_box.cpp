@@ -13,15 +13,18 @@
 #include "core/clock_thread.h"
 #include "core/input.h"
 #include "core/mode_bits.h"
+#include "filelist/file_list.h"
 #include "include/key_codes.h"
 #include "platform/cp437.h"
 #include "platform/faulty_file_system.h"
 #include "platform/text_width.h"
+#include "state/current_path.h"
 #include "state/list_state.h"
 #include "state/settings.h"
 #include "tests/core/test_message_boxes_helpers.h"
 #include "tests/support/files.h"
 #include "tests/support/sandbox.h"
+#include "tests/tree/tree_fixture.h"
 
 namespace {
 
@@ -78,6 +81,10 @@ class ViewBox : public box_test::BoxTest {
     mode = window_pc_mode;
     show_file_contents_flag = 1;
     show_file_number_lines = 4;
+    // The list window over the tree lists the tree's current directory.
+    tree_test::make_tree({{"C:\\", {{1, "DIR"}, {1, "OTHER"}}}});
+    cur_dir = 1;
+    current_path.set("C:\\DIR");
   }
   void TearDown() override {
     free_showlines();
@@ -86,6 +93,7 @@ class ViewBox : public box_test::BoxTest {
     view_box_shown = false;
     file_list.clear();
     popup_item_file_name_hook = [](int) { return std::string(); };
+    cur_dir = 0;
     BoxTest::TearDown();
   }
 
@@ -94,18 +102,22 @@ class ViewBox : public box_test::BoxTest {
     spit(drives.c / name, text);
     return "C:\\" + name;
   }
-  // A list item for a file of C:\DIR.
-  int item(const std::string& name, const std::string& ext) {
-    FileListEntry e;
-    e.name = name;
-    e.ext = ext;
-    e.location = "C:\\DIR";
-    file_list.push_back(e);
-    return static_cast<int>(file_list.size()) - 1;
+  // A file of C:\DIR (or of dir) and its list item, read as the loader
+  // reads one.
+  int item(const std::string& name, const std::string& text, const std::string& dir = "DIR") {
+    spit(drives.c / dir / name, text);
+    file_list.emplace_back();
+    const int n = static_cast<int>(file_list.size()) - 1;
+    EXPECT_EQ(set_edit_item("C:\\" + dir + "\\" + name, n), 0) << name;
+    return n;
   }
-  std::string in_dir(const std::string& name, const std::string& text) {
-    spit(drives.c / "DIR" / name, text);
-    return "C:\\DIR\\" + name;
+  // Item n as the delete function leaves it.
+  static void mark_deleted(int n) {
+    FileListEntry& e = file_list[static_cast<size_t>(n)];
+    e.name = "*DELETED";
+    e.ext.clear();
+    e.real_name.clear();
+    e.location = "0";
   }
   // Column 77 of the box's rows, top to bottom.
   static std::vector<std::string> marks() {
@@ -258,8 +270,7 @@ TEST_F(ViewBox, AFileThatCannotBeOpenedShowsAnEmptyPage) {
 TEST_F(ViewBox, TheBoxShowsTheItemUnderTheCursor) {
   paint_list_screen();
   mode = window_pc_mode;
-  in_dir("notes.txt", "first line\n\tindented\nthird\n");
-  const int n = item("notes", "txt");
+  const int n = item("notes.txt", "first line\n\tindented\nthird\n");
   display_view_contents(n, 0, 1, 0, window_pc_mode);
   EXPECT_TRUE(view_box_shown.load());
   expect_golden("view_box_25.txt", platform::screen_dump_text());
@@ -271,10 +282,8 @@ TEST_F(ViewBox, TheBoxShowsTheItemUnderTheCursor) {
 }
 
 TEST_F(ViewBox, TheScrollMarksFollowThePage) {
-  in_dir("TEN.TXT", numbered_lines(10));
-  in_dir("LONG.TXT", numbered_lines(5000));
-  const int ten = item("TEN", "TXT");
-  const int long_file = item("LONG", "TXT");
+  const int ten = item("TEN.TXT", numbered_lines(10));
+  const int long_file = item("LONG.TXT", numbered_lines(5000));
   const std::string up = cp(0x1E), down = cp(0x1F), bar = cp(0xB3);
   display_view_contents(ten, 0, 1, 0, window_pc_mode);
   EXPECT_EQ(marks(), (std::vector<std::string>{cp(0xC2), bar, bar, down}));
@@ -294,8 +303,7 @@ TEST_F(ViewBox, TheScrollMarksFollowThePage) {
 }
 
 TEST_F(ViewBox, WhereTheBoxStaysAway) {
-  in_dir("A.TXT", "text\n");
-  const int n = item("A", "TXT");
+  const int n = item("A.TXT", "text\n");
   const std::string blank = platform::screen_dump_text();
   struct Case {
     const char* what;
@@ -322,32 +330,44 @@ TEST_F(ViewBox, WhereTheBoxStaysAway) {
 
 TEST_F(ViewBox, NamesOfGoneItemsMultiDirectoryListsAndTodoPopups) {
   // A file named as a gone item is never opened for it.
-  in_dir("*DELETED", "not to be shown\n");
-  const int gone = item("*DELETED", "");
+  spit(drives.c / "DIR" / "*DELETED", "not to be shown\n");
+  const int gone = item("gone.txt", "gone\n");
+  mark_deleted(gone);
   display_view_contents(gone, 0, 1, 0, window_pc_mode);
   std::string untitled = cp(219);
   for (int i = 0; i < 78; ++i) untitled += cp(220);
   EXPECT_EQ(row_of(platform::screen_dump_text(), 24), untitled + cp(219));
   EXPECT_EQ(text_at(20, 2, 76), std::string(75, ' '));
 
-  // In a multi-directory list the title is the full name.
-  in_dir("Mixed.Txt", "mixed case\n");
-  const int mixed = item("Mixed", "Txt");
+  // In a multi-directory list the title is the full name, from the item's
+  // own directory.
+  const int mixed = item("Mixed.Txt", "mixed case\n", "OTHER");
+  file_list[static_cast<size_t>(mixed)].location = "C:\\OTHER";
   mode_set(mb::tag_list_mode);
+  mode_set(mb::show_all_mode);
   display_view_contents(mixed, 0, 1, 0, window_pc_mode);
-  EXPECT_NE(row_of(platform::screen_dump_text(), 24).find(" C:\\DIR\\MIXED.TXT "), std::string::npos);
+  EXPECT_NE(row_of(platform::screen_dump_text(), 24).find(" C:\\OTHER\\MIXED.TXT "), std::string::npos);
   EXPECT_EQ(text_at(20, 2, 11), "mixed case");
   mode_clear(mb::tag_list_mode);
+  mode_clear(mb::show_all_mode);
 
   // A TODO popup names its file through its item.
   static std::string todo_file;
   todo_file = file("todo.txt", "to do\n");
   popup_item_file_name_hook = [](int) { return todo_file; };
+  mode = special_edit_mode;
   current_popup_code = 194;
   view_box_shown = false;
   display_view_contents(0, 0, 1, 0, special_edit_mode);
   EXPECT_EQ(text_at(20, 2, 6), "to do");
   EXPECT_NE(row_of(platform::screen_dump_text(), 24).find(" C:\\TODO.TXT "), std::string::npos);
+  // An item without a directory is in the popup's directory.
+  spit(drives.c / "TODOS" / "plain.txt", "plain\n");
+  todo_file_directory.set("C:\\TODOS\\");
+  todo_file = "plain.txt";
+  display_view_contents(0, 0, 1, 0, special_edit_mode);
+  EXPECT_EQ(text_at(20, 2, 6), "plain");
+  EXPECT_NE(row_of(platform::screen_dump_text(), 24).find(" C:\\TODOS\\PLAIN.TXT "), std::string::npos);
 }
 
 // ---- the viewer
@@ -427,8 +447,7 @@ TEST_F(Viewer, AWideCharacterAcrossTheLeftEdgeShowsAsABlank) {
 }
 
 TEST_F(Viewer, TheViewBoxPageSurvivesTheViewer) {
-  in_dir("TEN.TXT", numbered_lines(10));
-  const int n = item("TEN", "TXT");
+  const int n = item("TEN.TXT", numbered_lines(10));
   display_view_contents(n, 0, 1, 0, window_pc_mode);
   display_view_contents(n, key::down, 0, 0, window_pc_mode);
   const std::string name = file("other.txt", numbered_lines(100));

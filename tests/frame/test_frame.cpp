@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,13 @@
 #include "core/input.h"
 #include "core/prompts.h"
 #include "core/timer_threads.h"
+#include "filelist/file_list.h"
+#include "filelist/item_paths.h"
 #include "language/parm_file.h"
+#include "state/list_state.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 #include "tests/tree/tree_fixture.h"
 
 namespace {
@@ -39,6 +45,9 @@ class FrameTest : public Frame {
     set_break_handler(break_signal_handler);
     skip_dates_reminder = 1;
     list_round_counter = 0;
+    // The list turns read the directories of temporary drives.
+    drives_.use();
+    std::filesystem::create_directories(drives_.c / "WORK");
     current_path.set("C:\\");
     // The tree turns show a tree already in memory instead of loading one.
     tree_test::make_tree({{"C:\\", {{1, "WORK"}}}});
@@ -52,6 +61,8 @@ class FrameTest : public Frame {
     }
     Frame::TearDown();
   }
+
+  TempDrives drives_;
 };
 
 // ---- Break
@@ -177,12 +188,28 @@ TEST_F(FrameTest, ListTurnReadsTheListAgainAfterCloseRefresh) {
 }
 
 TEST_F(FrameTest, ListTurnTakesTheDisplayTypeFromHostMode) {
+  // A host list file is there, so the turn lists it without a transfer.
+  lst_file_name.set("C:\\FOLDRIX.LST");
+  std::string line(80, ' ');
+  line.replace(7, 7, "PROFILE");
+  line.replace(16, 4, "EXEC");
+  line.replace(25, 2, "A1");
+  test_files::spit(drives_.c / "FOLDRIX.LST", line + "\n");
+  const std::string filespec = host_filespec;
+  host_filespec = "* * *";
+  host_refresh_pending = 0;
   mode = tree_mode;
   mode_set(mb::host_mode);
   script_results({LOOP_QUIT});
   vx_display();
   EXPECT_EQ(display_mode.load(), mf_mode);
   EXPECT_EQ(previous_window_type.load(), mf_mode);
+  ASSERT_EQ(file_list.size(), 1u);
+  EXPECT_EQ(file_list[0].fn, "PROFILE");
+  EXPECT_FALSE(std::filesystem::exists(drives_.c / "#HOST.CMD"));  // nothing was transferred
+  clear_memory();
+  host_filespec = filespec;
+  host_refresh_pending = 0;
 }
 
 TEST_F(FrameTest, ListCountsAreReset) {

@@ -279,41 +279,74 @@ TEST_F(General, SavedScreenIsPutBackOnce) {
 }
 
 TEST_F(General, WindowStatRedrawsTheListRows) {
+  // Twelve items written on 9 May 1994 at 8:05:06; the page shows items 2 to 11.
+  file_list.clear();
+  for (int i = 0; i < 12; ++i) {
+    FileListEntry e;
+    e.name = e.real_name = "F" + std::to_string(10 + i);
+    e.size_text = "      10";
+    std::copy_n(" 5", 2, e.month_text);
+    std::copy_n("09", 2, e.day_text);
+    std::copy_n("94", 2, e.year_text);
+    std::copy_n(" 8:05:06", 8, e.time_text);
+    file_list.push_back(e);
+  }
   struct Case {
     const char* what;
     int window_type;
     uint16_t flags;
-    const char* want_rows;  // "" when it beeps
+    int first_row;  // -1 when it beeps
+    int name_column;
+    const char* date_field;  // at the date column after the toggle
+    int blank_row;           // a row below the last item that is cleared, or -1
   } cases[] = {
-      {"a list window: its own rows", window_pc_mode, win_list_items, "show_rows 5 2 14 11 2"},
-      {"a full-screen list: rows 3 to above the trailer", pc_mode, win_list_items, "show_rows 3 2 22 11 0"},
-      {"no list: beep", tree_mode, 0, ""},
+      {"a list window: its own rows, the date in place of the time", window_pc_mode, win_list_items, 5, 1,
+       " 5-09-94", -1},
+      {"a full-screen list: rows 3 to above the trailer, date and time", pc_mode, win_list_items, 3, 1,
+       " 5-09-94   8:05:06", 22},
+      {"no list: beep", tree_mode, 0, -1, 0, "", -1},
   };
   trailer_line_count = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
-    stand_ins::clear();
+    platform::video_reset(25);
+    put_screen(0, 22, 0, std::string(80, '#'), 7, 0);
     mode = static_cast<int16_t>(c.window_type);
+    set_display_variables(c.window_type);
+    window_date_shown = 0;
     *current_window = WindowRecord{};
     current_window->flags = c.flags;
     current_window->first_data_row = 5;
+    current_window->first_text_column = 3;
+    current_window->last_text_column = 41;
     current_window->rows_shown = 10;
     current_window->first_shown = 2;
     current_window->last_shown = 11;
-    const int16_t before = row_time_switch.load();
+    current_window->item_count = 12;
+    file_no = 2;
     run("window_stat");
-    EXPECT_EQ(row_time_switch.load(), before == 0 ? 1 : 0);
-    if (*c.want_rows) {
-      EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{c.want_rows});
-      EXPECT_EQ(current_window->flags, c.flags | win_redraw_header | win_redraw_rows);
+    EXPECT_EQ(window_date_shown.load(), 1);
+    if (c.first_row >= 0) {
+      const int text = c.window_type == pc_mode ? 0 : 3;
+      EXPECT_EQ(columns(screen_row(c.first_row), c.name_column + text - 1, 4), " F12");
+      EXPECT_EQ(columns(screen_row(c.first_row + 9), c.name_column + text - 1, 4), " F21");
+      EXPECT_EQ(columns(screen_row(c.first_row), date_col.load() + text, static_cast<int>(std::string(c.date_field).size())),
+                c.date_field);
+      if (c.blank_row >= 0) {
+        EXPECT_EQ(screen_row(c.blank_row), std::string(80, ' '));
+      }
+      // The header and the cursor bar were drawn with the rows.
+      EXPECT_FALSE(current_window->has(win_redraw_header));
+      EXPECT_FALSE(current_window->has(win_redraw_rows));
       EXPECT_EQ(beeps(), 0);
     } else {
-      EXPECT_TRUE(stand_ins::calls(stand_ins::list_window).empty());
+      EXPECT_EQ(screen_row(22), std::string(80, '#'));
       EXPECT_EQ(beeps(), 1);
     }
   }
-  row_time_switch = 0;
+  window_date_shown = 0;
+  file_list.clear();
 }
 
 TEST_F(General, TreeDisplayAndDisplaySwitchTheView) {
@@ -350,8 +383,9 @@ TEST_F(General, SpeedCursorAndTorvaneClearTheRedrawFlags) {
   EXPECT_EQ(auto_torvane.load(), 0);
   EXPECT_EQ(stand_ins::calls(stand_ins::organiser), std::vector<std::string>{"torvane"});
   EXPECT_EQ(current_window->flags, win_list_items);
-  run("convert_mf_to_pc_name \"PROFILE EXEC\"");
-  EXPECT_EQ(stand_ins::calls(stand_ins::host_files), std::vector<std::string>{"convert_mf_to_pc_name PROFILE EXEC"});
+  add_ext_translation("TXT", "TEXT", 0);
+  run("convert_mf_to_pc_name \"PROFILE TEXT\"");
+  EXPECT_EQ(rs.get(), "PROFILE.TXT");
 }
 
 int mode_change_answer = LOOP_CONTINUE;

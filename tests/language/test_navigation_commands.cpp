@@ -66,9 +66,12 @@ TEST_F(Navigation, PagingOnTheTree) {
     SCOPED_TRACE(c.what);
     mode = static_cast<int16_t>(c.window_type);
     cur_dir = c.from;
+    current_window->item_count = 100;  // a list cursor that would move
+    current_window->rows_shown = 18;
+    file_no = 0;
     EXPECT_EQ(run(c.command), LOOP_CONTINUE);
     EXPECT_EQ(cur_dir.load(), c.want);
-    EXPECT_TRUE(stand_ins::calls(stand_ins::list_window).empty());
+    EXPECT_EQ(file_no.load(), 0);
   }
 }
 
@@ -76,26 +79,32 @@ TEST_F(Navigation, PagingAndMovingOnAList) {
   struct Case {
     const char* what;
     const char* statement;
-    int window_type;
-    const char* want;
+    int window_type, from, want;
   } cases[] = {
-      {"page down: the rows shown less one", "default_page_down", pc_mode, "function_down 17 0"},
-      {"page up in a list window", "default_page_up", window_pc_mode, "function_down -17 2"},
-      {"move_down by its number", "move_down 3", window_mf_mode, "function_down 3 4"},
-      {"move_down up", "move_down -32000", special_edit_mode, "function_down -32000 6"},
+      {"page down: the rows shown less one", "default_page_down", pc_mode, 0, 17},
+      {"page up in a list window", "default_page_up", window_pc_mode, 40, 23},
+      {"move_down by its number", "move_down 3", window_mf_mode, 5, 8},
+      {"move_down up", "move_down -32000", special_edit_mode, 50, 0},
+      {"page down stops on the last item", "default_page_down", pc_mode, 90, 99},
   };
-  current_window->rows_shown = 18;
+  file_list.assign(100, FileListEntry{"F", "X", "A1", "F", "", "", 0, 0});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    stand_ins::clear();
     mode = static_cast<int16_t>(c.window_type);
+    current_window->item_count = 100;
+    current_window->rows_shown = 18;
+    vx_find_move_proc(current_window, c.from);
     EXPECT_EQ(run(c.statement), LOOP_CONTINUE);
-    EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{c.want});
+    EXPECT_EQ(file_no.load(), c.want);
+    EXPECT_GE(current_window->cursor_row, 0);
+    EXPECT_LT(current_window->cursor_row, 18);
+    EXPECT_EQ(current_window->first_shown + current_window->cursor_row, c.want);
   }
   // Called as select_item, the move is one item.
-  stand_ins::clear();
+  vx_find_move_proc(current_window, 0);
   EXPECT_EQ(tcase_move_down(cmd_select_item, no_statement, 0, special_edit_mode), LOOP_CONTINUE);
-  EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{"function_down 1 6"});
+  EXPECT_EQ(file_no.load(), 1);
+  file_list.clear();
 }
 
 TEST_F(Navigation, MovingDownOnTheTree) {
@@ -319,8 +328,25 @@ TEST_F(Navigation, SmallTools) {
   EXPECT_TRUE(shown("Cursor speed has been set to MINIMUM SPEED: 0"));
   mode = window_pc_mode;
   current_path.set("C:\\WORK");
+  // A list window's header is its status line, its trailer the window's text.
+  WindowHeader title;
+  title.texts = {"  DIR: WORK [*.*]"};
+  std::string window_trailer = "  the trailer";
+  current_window->header = &title;
+  current_window->trailer = &window_trailer;
+  current_window->top = 5;
+  current_window->left = 10;
+  current_window->bottom = 20;
+  current_window->first_text_column = 13;
+  current_window->last_text_column = 51;
+  current_window->top_margin = 2;
+  current_window->item_count = 0;
   run("header , trailer , tree");
-  EXPECT_EQ(stand_ins::calls(stand_ins::list_window), (std::vector<std::string>{"header C:\\WORK 2", "trailer 2"}));
+  EXPECT_EQ(columns(screen_row(6), 12, 17), "  DIR: WORK [*.*]");
+  EXPECT_EQ(columns(screen_row(7), 13, 24), "  TOTAL FILES     0 SIZE");
+  EXPECT_EQ(columns(screen_row(19), 12, 13), "  the trailer");
+  current_window->header = nullptr;
+  current_window->trailer = nullptr;
   chime_notes_str.set("C4 D4");
   ::unlink(beep_log().c_str());
   run("music \"E5 G5\" , music_default , auto_execute_now , auto_backup_now");
@@ -361,14 +387,15 @@ TEST_F(Navigation, SwitchPercentAndSortOrder) {
     const char* what;
     int window_type, items, answer;
     const char* want_calls;
+    bool want_redrawn;
     int want_beeps;
   } cases[] = {
-      {"a full-screen list is sorted and redrawn", pc_mode, 0, 0, "new_sort,show_files", 0},
-      {"the tree is sorted, not redrawn", tree_mode, 0, 0, "new_sort", 0},
-      {"a cancelled sort redraws nothing", pc_mode, 0, 27, "new_sort", 0},
-      {"a list window with items", window_pc_mode, 3, 0, "new_sort,show_files", 0},
-      {"an empty list window is left alone", window_pc_mode, 0, 0, "", 0},
-      {"the destination tree beeps", tree_edit_mode, 0, 0, "", 1},
+      {"a full-screen list is sorted and redrawn", pc_mode, 0, 0, "new_sort", true, 0},
+      {"the tree is sorted, not redrawn", tree_mode, 0, 0, "new_sort", false, 0},
+      {"a cancelled sort redraws nothing", pc_mode, 0, 27, "new_sort", false, 0},
+      {"a list window with items", window_pc_mode, 3, 0, "new_sort", true, 0},
+      {"an empty list window is left alone", window_pc_mode, 0, 0, "", false, 0},
+      {"the destination tree beeps", tree_edit_mode, 0, 0, "", false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -380,9 +407,9 @@ TEST_F(Navigation, SwitchPercentAndSortOrder) {
     mode = static_cast<int16_t>(c.window_type);
     run("sort_order");
     std::string calls;
-    for (const std::string& s : stand_ins::calls(stand_ins::list_window)) calls += (calls.empty() ? "" : ",") + s;
+    for (const std::string& s : stand_ins::calls(stand_ins::sort_find)) calls += (calls.empty() ? "" : ",") + s;
     EXPECT_EQ(calls, c.want_calls);
-    EXPECT_EQ(current_window->flags != 0, std::string(c.want_calls).find("show_files") != std::string::npos);
+    EXPECT_EQ(current_window->flags != 0, c.want_redrawn);
     EXPECT_EQ(beeps(), c.want_beeps);
   }
 }
@@ -435,13 +462,15 @@ TEST_F(WithTreeList, HostListPopup) {
     current_popup_code = static_cast<int16_t>(c.popup_code);
     mode = static_cast<int16_t>(c.window_type);
     rc = 0;
+    file_list.assign(1, FileListEntry{});
     const int got = run("mf_popup");
     if (c.want_opened) {
       EXPECT_EQ(tree_list_calls, std::vector<std::string>{"221 " + std::to_string(c.window_type) + " host"});
       EXPECT_EQ(got, c.answer);
       EXPECT_EQ(rc.load(), c.answer);
       EXPECT_EQ(mode_on(mb::host_mode), c.want_host_mode);
-      EXPECT_EQ(stand_ins::calls(stand_ins::list_window), c.want_host_mode ? std::vector<std::string>{} : std::vector<std::string>{"clear_memory"});
+      // The list is freed unless the host list goes on with it.
+      EXPECT_EQ(file_list.empty(), !c.want_host_mode);
       EXPECT_EQ(beeps(), 0);
     } else {
       EXPECT_TRUE(tree_list_calls.empty());
@@ -451,6 +480,7 @@ TEST_F(WithTreeList, HostListPopup) {
     }
   }
   current_popup_code = 0;
+  file_list.clear();
 }
 
 TEST_F(WithTreeList, JumpToAPath) {
@@ -480,7 +510,7 @@ TEST_F(WithTreeList, JumpToAPath) {
     set_path(home, 0);
     current_path.set("C:\\");
     EXPECT_EQ(vx_jump(7, no_statement, 0, c.window_type), c.want);
-    EXPECT_EQ(stand_ins::calls(stand_ins::list_window), std::vector<std::string>{"tcase_find_proc 0 132 0 MISSING C:\\MISSING 0 1 " +
+    EXPECT_EQ(stand_ins::calls(stand_ins::sort_find), std::vector<std::string>{"tcase_find_proc 0 132 0 MISSING C:\\MISSING 0 1 " +
                                                           std::to_string(c.window_type)});
     EXPECT_EQ(mode_bits->pending_command.load(), c.want_pending);
     EXPECT_EQ(tree_list_calls,
@@ -499,39 +529,36 @@ TEST_F(WithTreeList, JumpToAPath) {
 TEST_F(Navigation, ZipPlaceholder) {
   tree_test::make_tree({{"C:\\", {{1, "ZIPS"}}}});
   std::filesystem::create_directories(drives_.c / "ZIPS");
+  test_files::spit(drives_.c / "ZIPS" / "a.zip", "zip");
   const std::string notice = "PKZIP feature currently in development!";
   const std::string no_marks = "NO MARKED FILES.  PLEASE MARK DESIRED FILES FIRST!!!!!";
   struct Case {
     const char* what;
-    int window_type, popup_code, marked, list_answer;
-    const char* want_calls;
+    int window_type, popup_code, marked;
+    const char* filespec;
     std::string want_message;
     int want, want_beeps;
   } cases[] = {
-      {"tree: the cursor directory's list is loaded and freed", tree_mode, 0, 0, 0,
-       "get_files_list 1 1 1 0 3 0,clear_memory", notice, LOOP_CONTINUE, 0},
-      {"tree: a failed load is the result", tree_mode, 0, 0, -2, "get_files_list 1 1 1 0 3 0,clear_memory", notice,
-       -2, 0},
-      {"a list without marks", window_pc_mode, 0, 0, 0, "", no_marks, LOOP_CONTINUE, 0},
-      {"a list with marks", pc_mode, 0, 2, 0, "", notice, LOOP_CONTINUE, 0},
-      {"a todo popup without marks", special_edit_mode, 194, 0, 0, "", no_marks, LOOP_CONTINUE, 0},
-      {"another popup beeps", special_edit_mode, 195, 0, 0, "", "", LOOP_CONTINUE, 1},
+      {"tree: the cursor directory's list is loaded and freed", tree_mode, 0, 0, "*.*", notice, LOOP_CONTINUE, 0},
+      {"tree: a failed load is the result", tree_mode, 0, 0, "*.NONE", notice, -2, 0},
+      {"a list without marks", window_pc_mode, 0, 0, "*.*", no_marks, LOOP_CONTINUE, 0},
+      {"a list with marks", pc_mode, 0, 2, "*.*", notice, LOOP_CONTINUE, 0},
+      {"a todo popup without marks", special_edit_mode, 194, 0, "*.*", no_marks, LOOP_CONTINUE, 0},
+      {"another popup beeps", special_edit_mode, 195, 0, "*.*", "", LOOP_CONTINUE, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
     clear_shown_messages();
     stand_ins::clear();
-    stand_ins::answer("get_files_list", c.list_answer);
+    pc_filespec = c.filespec;
     current_popup_code = static_cast<int16_t>(c.popup_code);
     upcase = 1;
     cur_dir = 1;
     current_window->marked_count = static_cast<int16_t>(c.marked);
     mode = static_cast<int16_t>(c.window_type);
     EXPECT_EQ(run("zip_mark"), c.want);
-    std::string calls;
-    for (const std::string& s : stand_ins::calls(stand_ins::list_window)) calls += (calls.empty() ? "" : ",") + s;
-    EXPECT_EQ(calls, c.want_calls);
+    EXPECT_TRUE(file_list.empty());
     if (c.want_message.empty()) {
       EXPECT_TRUE(shown_messages().empty());
     } else {
@@ -542,6 +569,7 @@ TEST_F(Navigation, ZipPlaceholder) {
     EXPECT_EQ(upcase.load(), 1);
     EXPECT_EQ(output_file_writing.load(), 0);
   }
+  pc_filespec = "*.*";
   cur_dir = 0;
   current_popup_code = 0;
   upcase = 0;

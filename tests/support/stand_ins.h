@@ -13,11 +13,8 @@
 namespace stand_ins {
 
 // The stand-ins by the work they stand for, for calls().
-inline const std::initializer_list<std::string> list_window = {
-    "get_files_list", "clear_memory", "show_rows", "header", "trailer", "function_down", "show_files",
-    "new_sort",       "tcase_find_proc"};
-inline const std::initializer_list<std::string> list_entries = {"clear_memory_item", "set_pc_structure"};
-inline const std::initializer_list<std::string> host_files = {"convert_mf_to_pc_name", "get_mf_file_proc"};
+inline const std::initializer_list<std::string> sort_find = {"new_sort", "do_sort", "tcase_find_proc"};
+inline const std::initializer_list<std::string> host_files = {"get_mf_file_proc"};
 inline const std::initializer_list<std::string> organiser = {"torvane", "tree_auto_execute_thread",
                                                              "tree_auto_backup_thread", "tree_timer_thread"};
 

@@ -209,9 +209,16 @@ TEST_F(ScanTest, OneFileKinds) {
   EXPECT_EQ(sum, -5);
   EXPECT_EQ(VXGenGetFilesDirs(SCAN_FILE_SIZE, "C:\\twenty", count, sum, 0, 0), 0);
   EXPECT_EQ(sum, 20);
-  stand_ins::clear();
+  // The list entry is filled again from the file; its location stays.
+  file_list.assign(8, FileListEntry{"OLD", "OLD", "A1", "old", "txt", "C:\\", 0, 1});
   EXPECT_EQ(VXGenGetFilesDirs(SCAN_REFRESH_ENTRY, "C:\\ten", count, sum, 7, 0), 0);
-  EXPECT_EQ(stand_ins::calls(stand_ins::list_entries), (std::vector<std::string>{"clear_memory_item 7", "set_pc_structure 7 ten 10"}));
+  const FileListEntry& e = file_list[7];
+  EXPECT_EQ(e.name, "ten");
+  EXPECT_EQ(e.ext, "");
+  EXPECT_EQ(e.size_text, "      10");
+  EXPECT_EQ(e.location, "C:\\");
+  EXPECT_EQ(file_list[6].name, "old");
+  file_list.clear();
 }
 
 TEST_F(ScanTest, LanTotalWalksTheSubtreeAndStopsForAForegroundBuild) {

@@ -1,5 +1,5 @@
 // The extension translation table.
-#include "language/ext_translation.h"
+#include "state/ext_translation.h"
 
 #include "state/trace.h"
 
