@@ -1,8 +1,10 @@
 // Tree build requests: the questions of each kind with scripted answers,
-// the argument vector each build gets, cancelling, the safety copy of the
-// old tree file, the mk_tree command and the start-up build.
+// the rebuild commands, the argument vector each build gets, cancelling,
+// the background worker, the safety copy of the old tree file, the mk_tree
+// command and the start-up build.
 #include "core/input.h"
 #include "include/loop_results.h"
+#include "language/list_window_commands.h"
 #include "platform/paths.h"
 #include "tests/support/stand_ins.h"
 #include "tests/support/wait.h"
@@ -116,6 +118,33 @@ TEST_F(BuildRequests, EachKindAsksItsQuestionsAndBuildsItsArguments) {
   main_frame_tree_enabled = 1;
   EXPECT_EQ(case_make_proc(build_full_noopts), LOOP_CLOSE_REFRESH);
   EXPECT_EQ(seen.builds.back(), (Args{"MKTREE", "/V", out}));
+}
+
+TEST_F(BuildRequests, TheRebuildCommandsAskForTheirKinds) {
+  // Each command answers as its kind does, with the questions answered No.
+  struct Case {
+    int command;
+    int questions;
+    Args args;  // the output file follows
+  };
+  const std::vector<Case> cases = {
+      {212, 3, {"MKTREE"}},       {213, 0, {"MKTREE"}},      {214, 0, {"MKTREE", "-C", "-L"}},
+      {215, 1, {"MKTREE"}},       {216, 0, {"MKTREE"}},      {217, 1, {"MKTREE", "-A"}},
+      {218, 1, {"MKTREE", "-B"}}, {219, 1, {"MKTREE", "-L"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("command " + std::to_string(c.command));
+    clear_shown_messages();
+    seen = Seen{};
+    for (int k = 0; k < c.questions; ++k) push_box_answer(0);
+    EXPECT_EQ(tcase_new_tree(c.command, no_statement, 0, tree_mode), LOOP_CLOSE_REFRESH);
+    EXPECT_EQ(static_cast<int>(questions().size()), c.questions);
+    Args want = c.args;
+    want.push_back(out);
+    ASSERT_EQ(seen.builds.size(), 1u);
+    EXPECT_EQ(seen.builds[0], want);
+  }
+  EXPECT_EQ(tcase_new_tree(220, no_statement, 0, tree_mode), 0);
 }
 
 TEST_F(BuildRequests, EscapeCancelsTheWholeRequest) {
