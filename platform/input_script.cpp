@@ -21,6 +21,12 @@ bool directive_of(const std::string& inside, ScriptItem& item) {
   std::vector<std::string> words;
   for (std::string w; in >> w;) words.push_back(w);
   if (words.empty()) return false;
+  if (words[0] == "wait" && words.size() > 1) {
+    item.kind = ScriptItem::wait;
+    item.text = inside.substr(inside.find("wait") + 5);
+    item.ms = wait_bound_ms;
+    return true;
+  }
   if (words[0] == "dump" && words.size() == 1) {
     item.kind = ScriptItem::dump;
     return true;

@@ -134,6 +134,14 @@ bool script_key_locked(int16_t& code) {
         ++script.index;
         break;
       }
+      case ScriptItem::wait: {
+        int64_t now = now_ms();
+        if (script.sleep_until < 0) script.sleep_until = now + item.ms;
+        if (now < script.sleep_until && screen_dump_text().find(item.text) == std::string::npos) return false;
+        script.sleep_until = -1;
+        ++script.index;
+        break;
+      }
       case ScriptItem::dump:
         if (mouse_events_pending() != 0 || !wanted()) return false;
         dump_hook();

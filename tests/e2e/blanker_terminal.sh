@@ -37,7 +37,12 @@ grep -q "Current ACTIVE Chimes: HOURLY" <<< "$p" || fail "no chime line on the b
 # Wrong keys leave it blanked; the password brings the tree back.
 tm send-keys -t fx -l "OPEN SESAME"
 tm send-keys -t fx Enter
-sleep 1
+# The big clock redraws every second: after two redraws the keys have been
+# read, and the screen is still blanked.
+for tick in 1 2; do
+  before=$(pane)
+  wait_for '[ "$(pane)" != "$before" ]' || fail "the big clock stopped"
+done
 blanked || fail "a wrong password unblanked the screen"
 tm send-keys -t fx -l "xx open sesame"
 wait_for 'pane | grep -q "└─WORK"' || fail "the password did not bring the tree screen back"

@@ -30,7 +30,7 @@ drive 'display_dates_reminder_flag = YES , chime_flag = NO , blanker_interval = 
 # Today is due; a hundred days on is not, over the new year or not.
 printf '%s 99:99:99 E2E REMINDER ENTRY\n%s 99:99:99 NOT DUE\n' "$(date +%m/%d/%y)" "$(date -d '+100 days' +%m/%d/%y)" \
   > "$work/c/#DATES"
-run $'{sleep 3000}{dump}x{sleep 300}{dump}\033OR'
+run $'{wait E2E REMINDER ENTRY}{dump}x{wait └─WORK}{dump}\033OR'
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc after the reminder"
 dump 1 | grep -q "IMPORTANT DATES OF INTEREST" || fail "no reminder on the first screen"
@@ -41,7 +41,7 @@ dump 2 | grep -q "FOLDRIX" || fail "the tree screen is not back after the remind
 
 # The blanker: two idle seconds, the big clock, a lower-case password.
 drive 'blanker_interval = 2 , blanker_clock_flag = YES , password = "abc" , display_dates_reminder_flag = NO'
-run $'{sleep 6000}{dump}abc{sleep 300}{dump}\033OR'
+run $'{wait Current ACTIVE Chimes}{wait █}{dump}abc{wait └─WORK}{dump}\033OR'
 rc=$?
 [ $rc -eq 0 ] || fail "exit code $rc after the blank"
 dump 1 | sed -n 4p | grep -q '^ *\*\** PASSWORD PROTECTION ENABLED \*\** *$' || fail "no password banner on row 3"

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       case platform::ScriptItem::dump:
         break;
+      case platform::ScriptItem::wait:
+        if (item.text.empty() || item.text.size() > size) broken("a wait without its text");
+        break;
     }
   }
   if (typed > size) broken("more bytes typed than the script holds");

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/threads.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ TEST(ParseScript, DirectivesAndLiteralBraces) {
   // "{{" is one brace; what is no directive stays as typed.
   EXPECT_EQ(items[4].kind, ScriptItem::bytes);
   EXPECT_EQ(items[4].text, "{x{bogus}{sleep}{mouse 4 1 1}");
+  // A wait takes the rest of its braces as the screen text, blanks kept.
+  items = parse_script("{wait IMPORTANT DATES}x{wait}");
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].kind, ScriptItem::wait);
+  EXPECT_EQ(items[0].text, "IMPORTANT DATES");
+  EXPECT_EQ(items[1].text, "x{wait}");
 }
 
 class ScriptInput : public ::testing::Test {
@@ -99,6 +106,23 @@ TEST_F(ScriptInput, SleepHoldsTheRestBack) {
   EXPECT_FALSE(script_used_up());
   clock.advance(1);
   EXPECT_EQ(drain(), std::vector<int>{'b'});
+}
+
+TEST_F(ScriptInput, WaitHoldsTheRestBackUntilTheScreenShowsItsText) {
+  VirtualClock clock;
+  set_clock(&clock);
+  VioWrtNCell(VioCell{}, 80 * 25, 0, 0);
+  script_load("a{wait READY NOW}b{wait NEVER SHOWN}c");
+  EXPECT_EQ(drain(), std::vector<int>{'a'});
+  EXPECT_TRUE(drain().empty());
+  EXPECT_FALSE(script_used_up());
+  VioWrtCharStr("READY NOW", 3, 10);
+  EXPECT_EQ(drain(), std::vector<int>{'b'});
+  // A text that never shows holds the script for its bound only.
+  clock.advance(wait_bound_ms - 1);
+  EXPECT_TRUE(drain().empty());
+  clock.advance(1);
+  EXPECT_EQ(drain(), std::vector<int>{'c'});
 }
 
 TEST_F(ScriptInput, MouseIsAPressAndALaterRelease) {
