@@ -232,10 +232,6 @@ int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, in
                   int count_progress, int quick, int depth) {
   if (depth > 0) TRACE_NAMED("find_dirs");
   if (ctx.stopped()) return 0;
-  // The background build goes at full speed: its threads leave the main
-  // thread its share of the processors, which keeps the keys answered.
-  // Its progress shows in the panel's INFO field, which holds it meanwhile.
-  if (background_tree_make_flag && display_box_interior_mode(mode)) refresh_mini_string();
   std::vector<platform::FileFindBuf> buf;
   buf.reserve(batch);
   node.child_count = 0;
@@ -310,9 +306,15 @@ int64_t scan_dirs(ScanContext& ctx, BuildNode& node, const std::string& path, in
       ++*done;
       std::string pct = percent_text(clamp_percent(*done, *total));
       if (background_tree_make_flag) {
+        // The background build's progress shows in the panel's INFO field,
+        // which holds it meanwhile, drawn when the figure changes.
         std::string text = " TREE BUILDING:" + pct + "%[" + std::string(1, path.empty() ? ' ' : path[0]) + "]";
-        build_progress_text.set(text.substr(0, 22));
-        mini_string.set(text.substr(0, 22));  // the INFO field follows the build
+        text.resize(std::min<size_t>(text.size(), 22));
+        if (text != build_progress_text.get()) {
+          build_progress_text.set(text);
+          mini_string.set(text);
+          if (display_box_interior_mode(mode)) refresh_mini_string();
+        }
       } else if (mode_on(mb::tree_build_running) && (display_tree_roots_only == 0 || roots_first_level_flag)) {
         make_update_msg_proc(pct, path);
       }
@@ -387,10 +389,10 @@ int64_t find_dirs(BuildNode& node, const std::string& path, int* done, int* tota
       return 0;
     }
     ScanContext ctx;
-    // A full scan reads directories side by side; the background build
-    // with half the threads, so that the program stays quick meanwhile.
+    // A full scan reads directories side by side, in the background too:
+    // the threads wait on the disk most of the time, and the main thread
+    // keeps its share of the processors.
     int threads = int(std::min(8u, std::thread::hardware_concurrency())) - 1;
-    if (background_tree_make_flag) threads = (threads + 1) / 2;
     std::unique_ptr<ScanPool> pool;
     if (!quick && threads > 0) {
       pool = std::make_unique<ScanPool>(ctx, threads);
