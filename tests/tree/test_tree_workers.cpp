@@ -4,10 +4,14 @@
 // LAN sizes of each drive, faults and the close-down; the listing reader
 // and the blanker command.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -405,6 +409,36 @@ TEST_F(TreeWorkers, TheSizeOfTheCursorDirectoryIsRedrawnWhereItStands) {
   set_tree_size(2048, size, size_marker_char, 1);
   EXPECT_EQ(screen_at(4, 0, 10), "\u2514\u2500A\u25BA" + size.substr(1));
   EXPECT_EQ(attr_at(4, 2), attr_at(3, 0));  // with the bar, as on the root before
+}
+
+// In a child whose address space is full: the thread cannot be made; the
+// starter says so and gives the semaphore back, so that the next request is
+// not asked to wait for a worker that never ran.
+int start_without_room() {
+  // Every stack the process keeps for reuse goes to a thread that waits.
+  std::vector<std::thread*> holders;
+  holders.reserve(4096);
+  std::ifstream statm("/proc/self/statm");
+  uint64_t pages = 0;
+  statm >> pages;
+  const uint64_t room = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) + (2u << 20);
+  const struct rlimit limit = {room, room};
+  if (setrlimit(RLIMIT_AS, &limit) != 0) return 2;
+  try {
+    while (holders.size() < holders.capacity())
+      holders.push_back(new std::thread([] { std::this_thread::sleep_for(std::chrono::hours(1)); }));
+  } catch (const std::system_error&) {
+  }
+  if (holders.size() == holders.capacity()) return 3;
+  const int started = tree_stats_thread();
+  const bool told = shown("timed: Unable to start the DIR STATS UPDATE Process!  Request ABORTED!");
+  return started == 1 && told && !tree_stats_sem.is_set() ? 0 : 1;
+}
+
+TEST_F(TreeWorkers, AWorkerThatCannotStartIsToldAndItsKindIsFree) {
+  make_tree({{"T:\\", {{1, "A"}}}});
+  cur_dir = 1;
+  EXPECT_EXIT(std::_Exit(start_without_room()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(TreeWorkers, EachLanDriveGetsItsOwnUsedAndFreeBytes) {
