@@ -412,7 +412,7 @@ int process_clear_queue_proc() {
     if (keep) continue;
     if (Queue* q = history_queue(*key)) q_free(*q);
   }
-  for (Queue* q : {&show_all_queue, &auto_backup_queue, &circular_queue_1, &circular_queue_2}) q_free(*q);
+  for (Queue* q : {&show_all_queue, &circular_queue_1, &circular_queue_2}) q_free(*q);
   return LOOP_CONTINUE;
 }
 

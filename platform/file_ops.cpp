@@ -171,6 +171,25 @@ int read_whole_file(const std::string& host_path, std::string& contents, bool& o
   return err ? err : close_err;
 }
 
+int read_own_file(const std::string& host_path, std::string& contents) {
+  FileSystem& fs = file_system();
+  contents.clear();
+  int fd = -1;
+  if (int err = open_for_reading(host_path, false, fd)) return err;
+  struct stat st {};
+  int err = ::fstat(fd, &st) != 0 ? errno : 0;
+  if (!err && (st.st_uid != ::geteuid() || (st.st_mode & S_IWOTH))) err = EPERM;
+  char buf[65536];
+  while (!err) {
+    size_t got = 0;
+    err = fs.read(fd, buf, sizeof buf, got);
+    if (err || got == 0) break;
+    contents.append(buf, got);
+  }
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
+}
+
 int open_for_reading(const std::string& host_path, bool follow_links, int& fd) {
   FileSystem& fs = file_system();
   fd = -1;

@@ -48,6 +48,11 @@ class AtomicFileWriter {
   int fd_ = -1;
   int error_ = 0;
 };
+// Reads a regular file that only its owner may change and that is the
+// caller's own (a file of commands to run): 0, EPERM when it is another's
+// or others may write it, ELOOP for a symbolic link, else the open's or the
+// read's errno.
+int read_own_file(const std::string& host_path, std::string& contents);
 // Opens a regular file for reading (read it with file_system().read, close
 // it with file_system().close): 0 with fd, EACCES for anything but a
 // regular file (never opening a FIFO or a device), ELOOP for a symbolic

@@ -42,11 +42,21 @@ class Timers : public box_test::BoxTest {
     timer_place_column = 20;
     timer_colors.fore = 14;
     timer_colors.back = 2;
+    // The beep thread's start is counted, not run: it would pop up.
+    timer_thread_starts = 0;
+    saved_timer_thread_ = tree_timer_thread_hook;
+    tree_timer_thread_hook = [] {
+      ++timer_thread_starts;
+      return 0;
+    };
   }
   void TearDown() override {
+    tree_timer_thread_hook = saved_timer_thread_;
     timers_window_open = 0;
     BoxTest::TearDown();
   }
+  static inline std::atomic<int> timer_thread_starts{0};
+  int (*saved_timer_thread_)() = nullptr;
   int64_t now() { return static_cast<int64_t>(platform::clock().wall_time()); }
 };
 
@@ -116,16 +126,16 @@ TEST_F(Timers, ARunningTimerBeepsOnceItsBuzzerTextIsReached) {
   timer_table[3].start_time = now() - 90;
   check_timer_beeps();
   EXPECT_EQ(timer_table[0].state.load(), TIMER_RUNNING);
-  EXPECT_EQ(stand_ins::count("tree_timer_thread"), 0);
+  EXPECT_EQ(timer_thread_starts.load(), 0);
 
   clock.advance(1000);
   check_timer_beeps();
   EXPECT_EQ(timer_table[0].state.load(), TIMER_BEEPING);
   EXPECT_EQ(timer_beep_message(0), "  GENERIC TIMER is BEEPING!  Please Remember to STOP TIMER!");
   EXPECT_EQ(timer_table[3].state.load(), TIMER_RUNNING);
-  EXPECT_EQ(stand_ins::count("tree_timer_thread"), 1);
+  EXPECT_EQ(timer_thread_starts.load(), 1);
   check_timer_beeps();
-  EXPECT_EQ(stand_ins::count("tree_timer_thread"), 1);
+  EXPECT_EQ(timer_thread_starts.load(), 1);
 }
 
 TEST_F(Timers, TheClockThreadRunsATimerToItsBuzzer) {
@@ -150,7 +160,7 @@ TEST_F(Timers, TheClockThreadRunsATimerToItsBuzzer) {
   thread.join_for(2000);
   ASSERT_TRUE(beeping);
   EXPECT_EQ(timer_beep_message(2), "  PARKING LOT TIMER is BEEPING!  Please Remember to STOP TIMER!");
-  EXPECT_GE(stand_ins::count("tree_timer_thread"), 1);
+  EXPECT_GE(timer_thread_starts.load(), 1);
   EXPECT_EQ(text_at(12, 20, 38).substr(0, 12), "(0000 MINS 0");
 }
 

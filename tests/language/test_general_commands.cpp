@@ -426,11 +426,11 @@ TEST_F(General, SetModeKeepsTheTreeCursorVisible) {
 
 TEST_F(General, ClearQueueKeepsOnlyTheKeptHistories) {
   for (char k : std::string("adfSNt9")) add_q(*history_queue(k), 10, std::string("item ") + k);
-  for (Queue* q : {&show_all_queue, &auto_backup_queue, &circular_queue_1, &circular_queue_2}) add_q(*q, 10, "x");
+  for (Queue* q : {&show_all_queue, &circular_queue_1, &circular_queue_2}) add_q(*q, 10, "x");
   EXPECT_EQ(process_clear_queue_proc(), LOOP_CONTINUE);
   for (char k : std::string("aSNt")) EXPECT_EQ(*history_queue(k), nullptr) << k;
   for (char k : std::string("df9")) EXPECT_EQ(q_count(*history_queue(k)), 1) << k;
-  for (Queue* q : {&show_all_queue, &auto_backup_queue, &circular_queue_1, &circular_queue_2}) EXPECT_EQ(*q, nullptr);
+  for (Queue* q : {&show_all_queue, &circular_queue_1, &circular_queue_2}) EXPECT_EQ(*q, nullptr);
   for (char k : std::string("df9")) q_free(*history_queue(k));
 }
 

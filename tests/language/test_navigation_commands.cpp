@@ -349,10 +349,13 @@ TEST_F(Navigation, SmallTools) {
   current_window->trailer = nullptr;
   chime_notes_str.set("C4 D4");
   ::unlink(beep_log().c_str());
+  // A busy run makes both starts show their refusals, so that no run starts.
+  auto_backup_busy_flag = 1;
   run("music \"E5 G5\" , music_default , auto_execute_now , auto_backup_now");
+  auto_backup_busy_flag = 0;
   EXPECT_EQ(test_files::slurp(beep_log()), "BEEP 659 100\nBEEP 784 100\nBEEP 261 100\nBEEP 294 100\n");
-  EXPECT_EQ(stand_ins::calls(stand_ins::organiser),
-            (std::vector<std::string>{"tree_auto_execute_thread", "tree_auto_backup_thread"}));
+  EXPECT_TRUE(shown("**  Unable to run Auto execute procedure because BACKUP already in Progress!"));
+  EXPECT_TRUE(shown("**  Unable to run Backup procedure because BACKUP already in Progress!"));
   ::unlink(beep_log().c_str());
   run("beep");
   EXPECT_EQ(beeps(), 1);

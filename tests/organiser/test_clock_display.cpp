@@ -11,6 +11,7 @@
 #include "core/clock_thread.h"
 #include "core/input.h"
 #include "core/timer_threads.h"
+#include "organiser/auto_workers.h"
 #include "organiser/dates.h"
 #include "platform/cp437.h"
 #include "state/settings.h"
@@ -47,6 +48,16 @@ class ClockDisplay : public box_test::BoxTest {
   }
 };
 
+// The runs whose start was refused, in order.
+std::vector<std::string> refusals() {
+  std::vector<std::string> out;
+  for (const std::string& m : shown_messages()) {
+    const size_t at = m.find("Unable to run ");
+    if (at != std::string::npos) out.push_back(m.substr(at + 14, m.find(" procedure") - at - 14));
+  }
+  return out;
+}
+
 std::vector<std::string> tone_lines(const std::string& notes) {
   std::vector<std::string> out;
   for (const platform::Tone& t : note_tones(notes))
@@ -79,13 +90,15 @@ TEST_F(ClockDisplay, TheTimedRunsStartOnlyWithTheirSwitch) {
   auto_execute_str.set("10:00:00");
   chime_flag = 0;
   auto_execute_flag = 0;
+  // A busy run makes each start show its refusal, so that no run starts.
+  auto_backup_busy_flag = 1;
   checks_at("10:00:00");
-  EXPECT_TRUE(stand_ins::calls(stand_ins::organiser).empty());
+  EXPECT_TRUE(refusals().empty());
   auto_execute_flag = 1;
   checks_at("10:00:00");
   checks_at("10:00:01");
-  EXPECT_EQ(stand_ins::calls(stand_ins::organiser),
-            (std::vector<std::string>{"tree_auto_backup_thread", "tree_auto_execute_thread"}));
+  auto_backup_busy_flag = 0;
+  EXPECT_EQ(refusals(), (std::vector<std::string>{"Backup", "Auto execute"}));
 }
 
 TEST_F(ClockDisplay, AChimePlaysItsNotesThenTheReminder) {
