@@ -92,6 +92,11 @@ bool next_test_answer(int& answer) {
   return p && p->box_answer(answer);
 }
 
+bool has_test_answer() {
+  Probe* p = probe.load();
+  return p && p->has_box_answer();
+}
+
 int width_of(const std::string& s) { return platform::display_width(s); }
 std::string blanks(int n) { return std::string(static_cast<size_t>(std::max(n, 0)), ' '); }
 std::string cut(const std::string& s, int n) { return platform::cut_to_width(s, std::max(n, 0)); }
@@ -272,6 +277,9 @@ int message_popup(int top, int left, int bottom, int right, const std::string& t
   mode_set(mb::message_box_buttons);
   mode_set(mb::message_box_up);
   VXClearClock();
+  // Keys typed before the box shows are dropped now, not once it is drawn:
+  // a key typed at the sight of the box answers it.
+  if (kind != MSG_PROGRESS && kind != MSG_TIMED && !has_test_answer()) platform::input_pipe().discard_typed();
 
   const int rows = num_rows.load();
   if (top == 0 && bottom == 0) {
@@ -397,7 +405,7 @@ int message_popup(int top, int left, int bottom, int right, const std::string& t
         platform::MouSetPtrPos({static_cast<int16_t>(row), 39});
         platform::MouDrawPtr();
       }
-      const int key = read_box_key(true);
+      const int key = read_box_key(false);
       result = key == key::esc || key == key::f3 ? 27 : 0;
     }
     if (counter) counter_on = 0;

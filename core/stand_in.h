@@ -22,6 +22,8 @@ class Probe {
   virtual void shown(const std::string& line) = 0;
   // A box waits for the user: true with the test's answer.
   virtual bool box_answer(int& answer) = 0;
+  // Whether the next box wait takes a test answer.
+  virtual bool has_box_answer() = 0;
 };
 extern std::atomic<Probe*> probe;
 

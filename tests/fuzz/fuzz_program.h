@@ -25,6 +25,7 @@ class EscapeEveryBox : public Probe {
     answer = 27;
     return true;
   }
+  bool has_box_answer() override { return true; }
 };
 
 // Once per run: answers the scratch directory behind T:.

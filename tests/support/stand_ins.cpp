@@ -47,6 +47,10 @@ class Recorder : public Probe {
     box_answers_.pop_front();
     return true;
   }
+  bool has_box_answer() override {
+    std::lock_guard<std::mutex> lock(m_);
+    return !box_answers_.empty();
+  }
 
   std::mutex m_;
   std::vector<std::string> calls_;
