@@ -290,11 +290,11 @@ int download(int item, int package_follow_up, const std::string& confirm_verb, i
         if (mode_value == transfer_mode_download) {
           result = send_receive(host, pc_parts_of(e), pc_full_name, e.binary, package_follow_up,
                                 confirm_verb.empty() ? 0 : 1, transfer_download);
+          if (result != 27) result = 0;
         } else if (!has_lower_case(host_name)) {
           line = download_line(pc_full_name, host_name, e.binary);
           if (line.empty()) result = -1;
         }
-        if (result != 27 && result != -1) result = 0;
       }
     }
   }
@@ -555,9 +555,11 @@ int get_package(const PcParts& package, const std::string& fm, int verb_flag) {
   return status == 27 || answer == 27 ? 27 : 0;
 }
 
+std::string mf_file_entry;
+
 int get_mf_file_proc() {
   TRACE_FUNC();
-  static std::string entry;
+  std::string& entry = mf_file_entry;
   const int16_t clock_saved = clock_display.load();
   clock_display = 0;
   std::unique_ptr<ScreenBlock> screen = save_screen();

@@ -57,4 +57,6 @@ int get_almcopy_file(int action, platform::HFile& handle, const std::string& tex
 // package file cannot be opened.
 int get_package(const PcParts& package, const std::string& fm, int verb_flag);
 // Fetches one host file whose name is typed: 0, the answer, or the status.
+// The prompt offers the last text again (mf_file_entry).
+extern std::string mf_file_entry;
 int get_mf_file_proc();
