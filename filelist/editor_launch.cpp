@@ -127,7 +127,11 @@ void internal_view(int item, int window_type) {
     static std::string entry;
     Queue* history = history_queue('r');
     Queue none;
-    if (get_destination_req("Enter file name to VIEW: ", entry, history ? *history : none, 0, 0, 2, 0) != 1) return;
+    const int16_t saved_upcase = upcase;
+    upcase = 0;
+    const int answer = get_destination_req("Enter file name to VIEW: ", entry, history ? *history : none, 0, 0, 2, 0);
+    upcase = saved_upcase;
+    if (answer != 1) return;
     name = entry;
     if (name.find_first_of(":\\") == std::string::npos && !name.empty() && name[0] != '/') {
       std::string dir = current_path.get();
@@ -296,7 +300,12 @@ int case_edit_init(int c, StatementRef s, int item, int window_type, std::unique
                                                   : "Enter Pgm to run using selected files as input: ";
     Queue* history = history_queue('P');
     Queue none;
-    if (get_destination_req(prompt, operate_on_text, history ? *history : none, 0, 0, 2, 0) != 1) return 27;
+    // A program line keeps its case: options and names are case-sensitive here.
+    const int16_t saved_upcase = upcase;
+    upcase = 0;
+    const int answer = get_destination_req(prompt, operate_on_text, history ? *history : none, 0, 0, 2, 0);
+    upcase = saved_upcase;
+    if (answer != 1) return 27;
     program = operate_on_text;
     clock_display = 0;
   } else {
@@ -399,7 +408,8 @@ int case_edit_end(int c, StatementRef, int item, int window_type, std::unique_pt
   if ((m == pc_mode || m == mf_mode || m == window_pc_mode) && parm[1] != 0 && !operate_on(c)) {
     return do_refresh(m);
   }
-  if (reread_after(c) && m != special_edit_mode && valid(item) && !gone_entry(item)) {
+  // A PC item shows the edit's size, date and attributes.
+  if (reread_after(c) && m != special_edit_mode && !mode_on(mb::host_mode) && valid(item) && !gone_entry(item)) {
     std::string full;
     if (setup_filename(item, full, 1) == 0) set_edit_item(full, item);
     const int row = item_row(item);
