@@ -45,7 +45,6 @@ int mode_unchanged(StatementRef, int, int) { return LOOP_CONTINUE; }
 
 constexpr int cmd_operate_on = 25;
 constexpr int cmd_edit = 26;
-constexpr int cmd_tiny = 27;
 constexpr int cmd_view = 28;
 constexpr int cmd_operate_on_each = 65;
 constexpr int cmd_operate_on_mark = 66;
@@ -83,7 +82,7 @@ std::string program_argument(const std::string& name) { return host_file(name); 
 
 // The dynamic backup an edit gives its file, never on a floppy.
 void backup_before_edit(int item, int window_type) {
-  if (auto_backup_edit_flag.load() && IsFloppy(current_path.get()) == 0) backup_proc(10, item, window_type);
+  if (auto_backup_edit_flag.load() && IsFloppy(current_path.get()) != 0) backup_proc(10, item, window_type);
 }
 
 // The screen row of item n in the current window, or -1 off the page.
@@ -213,7 +212,10 @@ int case_window_edit_editors(int c, StatementRef s, int item, int window_type) {
             backup_before_edit(n, window_type);
           }
         }
-        if (names.empty() && !blank(name)) names.push_back(program_argument(name));
+        if (names.empty() && !blank(name)) {
+          names.push_back(program_argument(name));
+          if (marked_variant(c)) backup_before_edit(item, window_type);
+        }
 
         // A configured editor that is not found gives way to the user's own.
         if (!operate_on(c) && c != cmd_view_mark && c != cmd_view &&

@@ -85,12 +85,6 @@ class EditorLaunch : public ListTest {
     e.real_name = real_name;
     return e;
   }
-  static void type(const std::string& text) {
-    for (unsigned char c : text) platform::input_pipe().write({c, 0, 0});
-  }
-  static void keys(std::initializer_list<int> codes) {
-    for (int c : codes) platform::input_pipe().write({static_cast<uint16_t>(c), 0, 0});
-  }
   bool shown(const std::string& line) const {
     std::vector<std::string> m = shown_messages();
     return std::find(m.begin(), m.end(), line) != m.end();
@@ -262,6 +256,26 @@ TEST_F(EditorLaunch, PrintCopiesTheItemToThePrinter) {
   EXPECT_EQ(do_print_oper_exe_on(19, 0, "", "", pc_mode), 0);
   ::unsetenv("FOLDRIX_LPT1");
   EXPECT_EQ(test_files::slurp(out), "one.txt");
+}
+
+TEST_F(EditorLaunch, AnEditBacksUpItsFilesUnlessTheListIsOnAFloppy) {
+  auto_backup_edit_flag = 1;
+  file_list[2].mark = 1;
+  EXPECT_EQ(run(26, 0), LOOP_CONTINUE);
+  EXPECT_EQ(run(67, 0), LOOP_CONTINUE);
+  EXPECT_EQ(stand_ins::calls({"backup_proc"}), (std::vector<std::string>{"backup_proc 10 0 0", "backup_proc 10 2 0"}));
+  // The parameters' blank name starts the editor without a file.
+  stand_ins::clear();
+  file_list[2].mark = 0;
+  parm[1] = 1;
+  EXPECT_EQ(case_edit_prep(26, no_statement, 0, pc_mode, *std::make_unique<std::string>()), 0);
+  parm[1] = 0;
+  EXPECT_TRUE(stand_ins::calls({"backup_proc"}).empty());
+  // A list on a floppy drive makes no backup.
+  floppy_drives_list.set("A");
+  current_path.set("A:\\");
+  EXPECT_EQ(case_edit_prep(26, no_statement, 0, pc_mode, *std::make_unique<std::string>()), 0);
+  EXPECT_TRUE(stand_ins::calls({"backup_proc"}).empty());
 }
 
 }  // namespace

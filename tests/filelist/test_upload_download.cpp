@@ -14,6 +14,7 @@
 #include "state/ext_translation.h"
 #include "tests/filelist/list_fixture.h"
 #include "tests/platform/fake_programs.h"
+#include "tests/tree/tree_fixture.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ class UploadDownload : public ListTest {
     commun_defaults();
     programs.nul_recorder("os2cmd");
     clear_ext_translations();
+    // The tree cursor is on no host disk: downloads go to the current directory.
+    tree_test::make_tree({{"C:\\", {}}});
+    cur_disk = 0;
+    cur_dir = 0;
   }
   void TearDown() override {
     platform::take_back_terminal();
@@ -86,12 +91,6 @@ class UploadDownload : public ListTest {
     mode = mf_mode;
     display_mode = display_host_list;
     mode_set(mb::host_mode);
-  }
-  static void type(const std::string& text) {
-    for (unsigned char c : text) platform::input_pipe().write({c, 0, 0});
-  }
-  static void keys(std::initializer_list<int> codes) {
-    for (int c : codes) platform::input_pipe().write({static_cast<uint16_t>(c), 0, 0});
   }
   bool shown(const std::string& line) const {
     std::vector<std::string> m = shown_messages();
