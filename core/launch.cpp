@@ -62,13 +62,6 @@ std::string directory_of(const std::string& path) {
 
 bool is_executable_file(const std::string& path) { return platform::is_executable_file(path); }
 
-// Holds the keyboard for a child: the keyboard thread must not be inside a
-// poll when the child starts reading, so the semaphore is claimed, not just
-// set; a holder that does not let go in time is the caller itself.
-void hold_keyboard() {
-  if (platform::DosSemRequest(kbd_sem, 250) != 0) platform::DosSemSet(kbd_sem);
-}
-
 // How one launcher brackets its child.
 struct ChildFrame {
   std::string proc_name;     // name check_proc tests
@@ -118,6 +111,13 @@ int no_name(int, std::string& buffer, int) {
 }
 int no_viewer(const std::string&) { return 0; }
 }  // namespace
+
+// The keyboard thread must not be inside a poll when the child starts
+// reading, so the semaphore is claimed, not just set; a holder that does not
+// let go in time is the caller itself.
+void hold_keyboard() {
+  if (platform::DosSemRequest(kbd_sem, 250) != 0) platform::DosSemSet(kbd_sem);
+}
 
 int (*setup_filename_hook)(int n, std::string& buffer, int with_path) = no_name;
 int (*foldrix_viewer_hook)(const std::string& name) = no_viewer;

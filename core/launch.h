@@ -28,6 +28,9 @@ int check_error(int result, const std::string& label, const std::string& program
 // The pause of a pause code.
 void child_pause(int pause_code);
 
+// Holds the keyboard (kbd_sem) for a child; DosSemClear(kbd_sem) lets go.
+void hold_keyboard();
+
 // Runs a command line the user typed or keeps in a file through the shell,
 // without screen handling. Answers its status (-1 when it could not start).
 int special_system(const std::string& line);

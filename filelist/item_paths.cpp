@@ -50,14 +50,6 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) { return pl
 // The first characters of a name, as many as fit in n columns.
 std::string first_of(const std::string& text, int n) { return platform::cut_to_width(text, n); }
 
-const ExtTranslation* translation_of_extension(const std::string& ext) {
-  for (int i = 0; i < ext_translation_count; ++i) {
-    const ExtTranslation& t = ext_translation_table[static_cast<size_t>(i)];
-    if (equal_ignoring_case(t.pc_extension, ext)) return &t;
-  }
-  return nullptr;
-}
-
 const ExtTranslation* translation_of_type(const std::string& type) {
   for (int i = 0; i < ext_translation_count; ++i) {
     const ExtTranslation& t = ext_translation_table[static_cast<size_t>(i)];
@@ -82,6 +74,14 @@ std::string todo_directory() {
 bool names_a_directory(const std::string& path) { return path.find_first_of(":\\") != std::string::npos; }
 
 }  // namespace
+
+const ExtTranslation* translation_of_extension(const std::string& ext) {
+  for (int i = 0; i < ext_translation_count; ++i) {
+    const ExtTranslation& t = ext_translation_table[static_cast<size_t>(i)];
+    if (equal_ignoring_case(t.pc_extension, ext)) return &t;
+  }
+  return nullptr;
+}
 
 std::string host_disk_display_name() {
   TreeLock lock = lock_tree();
@@ -145,6 +145,11 @@ int setup_filename(int n, std::string& buffer, int with_path) {
 
 void set_buffer_edit(int command, std::string& buffer, int n, int view_type) {
   TRACE_FUNC();
+  item_edit_name(command, buffer, n, view_type);
+  buffer = platform::upper(buffer);
+}
+
+void item_edit_name(int command, std::string& buffer, int n, int view_type) {
   buffer.clear();
   const bool editor_command = (command >= 25 && command <= 28) || (command >= 65 && command <= 69);
   const bool loaded = !file_list.empty() && valid(n);
@@ -161,7 +166,6 @@ void set_buffer_edit(int command, std::string& buffer, int n, int view_type) {
   } else if (loaded) {
     buffer = entry_file_name(file_list[static_cast<size_t>(n)]);
   }
-  buffer = platform::upper(buffer);
 }
 
 void seup_path_proc(int n, std::string& pc_text, std::string& host_text) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+struct ExtTranslation;
+
 // While set, item paths are empty (the file functions set it).
 extern std::atomic<int16_t> item_path_suppressed;
 // The next host list fetch first asks whether the list is to be fetched
@@ -25,6 +27,9 @@ int setup_path(int n, std::string& buffer);
 int setup_filename(int n, std::string& buffer, int with_path);
 // The item text a prompt offers for command, upper case.
 void set_buffer_edit(int command, std::string& buffer, int n, int view_type);
+// The same text in the case the file system gives it: what an outside
+// program is handed.
+void item_edit_name(int command, std::string& buffer, int n, int view_type);
 // The PC full name and the host name of item n for a transfer.
 void seup_path_proc(int n, std::string& pc_text, std::string& host_text);
 // The host name text of item n: "FN FT FM".
@@ -37,6 +42,9 @@ int general_setup_proc(int command, int n, int32_t question, std::string& buffer
 // jump_path and jump_name (state/list_state.h) for entering the directory
 // item n of the directory path.
 void vx_test_list_dir_proc(int n, const std::string& path);
+// The row of the extension translation table for a PC extension (any
+// case), or null.
+const ExtTranslation* translation_of_extension(const std::string& ext);
 // Gives PC entry n its host name parts.
 void set_MF_name(int n);
 // The binary flag of a host type; its PC extension (at most 3 characters)

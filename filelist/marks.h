@@ -10,3 +10,7 @@ void check_backup_all(int code);
 extern int16_t toggle_mark_all_state;
 extern int16_t toggle_tag_all_state;
 extern int16_t toggle_backup_all_state;
+
+// Backs up (10, 11, 56, 58) or unbacks (12, 13, 57, 59) item n: 0, or the
+// answer to the floppy message.
+int backup_proc(int command, int n, int view_type);

@@ -1,6 +1,8 @@
 // Stand-in for the rename and delete functions until they exist: the name
-// fitting the tree's typed destinations use.
+// fitting the tree's typed destinations use; a delete is only reported.
 #include "filelist/rename_delete.h"
+
+#include "core/stand_in.h"
 
 void parse_name(std::string& result, const std::string& old_name, const std::string& pattern) {
   size_t at = 0;
@@ -16,4 +18,11 @@ void parse_name(std::string& result, const std::string& old_name, const std::str
     }
     if (at < old_name.size()) ++at;
   }
+}
+
+int delete_proc(int function_number, int item, const std::string& confirm_verb, int secure, int delete_flag,
+                int window_type, int single_question) {
+  auto n = [](int v) { return " " + std::to_string(v); };
+  return stand_in("delete_proc" + n(function_number) + n(item) + " '" + confirm_verb + "'" + n(secure) +
+                  n(delete_flag) + n(window_type) + n(single_question));
 }

@@ -13,6 +13,7 @@
 #include "core/timer_threads.h"
 #include "core/window.h"
 #include "filelist/copy.h"
+#include "filelist/editor_launch.h"
 #include "filelist/file_list.h"
 #include "filelist/item_paths.h"
 #include "filelist/list_rows.h"
@@ -22,6 +23,7 @@
 #include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "language/command_table.h"
+#include "language/general_commands.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
@@ -53,6 +55,9 @@ void install_hooks() {
   vx_mouse_set_hook = vx_mouse_set;
   set_win_element_proc_hook = set_win_element_proc;
   show_rows_hook = show_rows;
+  save_clock_words_hook = save_clock_words;
+  restore_clock_words_hook = restore_clock_words;
+  SetMode_hook = SetMode;
   check_alarm_proc_hook = check_alarm_proc;
   check_backup_proc_hook = check_backup_proc;
   check_chime_proc_hook = check_chime_proc;

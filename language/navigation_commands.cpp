@@ -70,12 +70,6 @@ int tree_list_window(int command, StatementRef statement, int item, int window_t
   return command_table[cmd_tree_list](command, statement, item, window_type);
 }
 
-// Holds the keyboard for a child: claimed, so that the keyboard thread is
-// not inside a poll when the child starts reading.
-void hold_keyboard() {
-  if (platform::DosSemRequest(kbd_sem, 250) != 0) platform::DosSemSet(kbd_sem);
-}
-
 void edit_clock_times(TextSetting& setting, const std::string& prompt) {
   std::string buffer = setting.get().substr(0, clock_times_buffer_size - 1);
   static Queue own = nullptr;

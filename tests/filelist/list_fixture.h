@@ -176,6 +176,14 @@ class ListTest : public DriveTest {
     for (auto& k : key_table) k = 0;
   }
 
+  // Keys and text for the prompts.
+  static void keys(std::initializer_list<int> codes) {
+    for (int c : codes) platform::input_pipe().write({static_cast<uint16_t>(c), 0, 0});
+  }
+  static void type(const std::string& text) {
+    for (unsigned char c : text) platform::input_pipe().write({c, 0, 0});
+  }
+
   // Makes a directory current, as the callers of the loader do.
   static void enter(const std::string& dir) {
     std::string path = dir;

@@ -604,8 +604,14 @@ TEST_F(Navigation, RedrawStopsTheElapsedCounter) {
   EXPECT_EQ(run("redraw"), LOOP_REDRAW);
   EXPECT_EQ(counter_on.load(), 0);
   EXPECT_EQ(counter_shown.load(), 0);
-  run("get_mf_file");
-  EXPECT_EQ(stand_ins::calls(stand_ins::host_files), std::vector<std::string>{"get_mf_file_proc"});
+}
+
+TEST_F(Navigation, GetMfFileAsksForTheHostFile) {
+  clear_shown_messages();
+  keys({key::esc});
+  // Escape at the prompt fetches nothing.
+  EXPECT_EQ(run("get_mf_file"), LOOP_CONTINUE);
+  EXPECT_TRUE(shown_messages().empty());
 }
 
 class NavigationPrograms : public Navigation {
