@@ -369,3 +369,34 @@ TEST_F(BatchPrint, FormatOfAListItemGoesThroughItsChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BatchPrint, PrintedThroughThePrinterMapAndShowAllPaths) {
+  load_work({{"a.txt", 3}, {"b.txt", 4}}, {"a.txt"});
+  print_device.set("LPT1");
+  ::unsetenv("FOLDRIX_LPT1");
+  push_box_answer(0);  // no directories
+  push_box_answer(1);  // printed
+  EXPECT_EQ(tcase_print_file_list(cmd_print_file_list, no_statement, 0, pc_mode), LOOP_CONTINUE);
+  const std::string listing = file_on(d_ / "FOLDRIX.PRT");
+  EXPECT_EQ(file_on(d_ / "LPT1.PRN"), listing);
+
+  // In SHOW ALL each item has its directory before it, and no path heads it.
+  mode_set(mb::show_all_mode);
+  for (FileListEntry& e : file_list) e.location = "C:\\WORK";
+  push_box_answer(0);
+  push_box_answer(0);  // replaced
+  push_box_answer(0);
+  EXPECT_EQ(tcase_print_file_list(cmd_print_file_list, no_statement, 0, pc_mode), LOOP_CONTINUE);
+  const std::vector<std::string> lines = lines_of(file_on(d_ / "FOLDRIX.PRT"));
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[0], " OUTPUT DATE: Thu Mar  7 12:30:45 2024");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], " MARKED FILES: 1 SIZE:     3 B ");
+  EXPECT_EQ(lines[4], " PATH: C:\\WORK");
+  EXPECT_NE(lines[5].find("a.txt"), std::string::npos);
+  mode_clear(mb::show_all_mode);
+}
+
+}  // namespace
