@@ -108,6 +108,14 @@ class OutputFile {
   unsigned mode_ = 0644;
 };
 
+// Whether an existing output is added to: 1 yes, 0 no (also when there is
+// none yet), 27 Escape.
+int concatenate_answer(const std::string& name, const char* question) {
+  const std::string host = platform::host_path(name);
+  if (host.empty() || !platform::file_exists(host)) return 0;
+  return ask_popup(message_row.load(), question, 1, 0);
+}
+
 bool is_directory_entry(const FileListEntry& e) { return (e.attrib & platform::ATTR_DIRECTORY) != 0; }
 
 // Makes the tree cursor's directory current and loads its files: true when
@@ -253,19 +261,14 @@ int tcase_batch(int command, StatementRef, int, int window_type) {
   Queue* names = history_queue('B');
   if (!names || get_destination_req("Enter BATCH file name: ", batch_file_name, *names, 0, 0, 2, 0) != 1)
     return finish();
-  bool append = false;
-  const std::string host = platform::host_path(batch_file_name);
-  if (!host.empty() && platform::file_exists(host)) {
-    const int answer = ask_popup(message_row.load(), "Do you want to concatenate BATCH FILE", 1, 0);
-    if (answer == 27) return finish();
-    append = answer == 1;
-  }
+  const int append = concatenate_answer(batch_file_name, "Do you want to concatenate BATCH FILE");
+  if (append == 27) return finish();
   OutputFile out;
-  if (out.open(batch_file_name, append) != 0) {
+  if (out.open(batch_file_name, append == 1) != 0) {
     Say_time_confirm_cleanup(message_format(cannot_open_output, {batch_file_name}), 2, 0);
     return finish();
   }
-  if (append) out.write("\n");
+  if (append == 1) out.write("\n");
   save_before(batch_file_name);
   const std::string upper_name = platform::upper(batch_file_name);
   const bool command_file =
@@ -345,17 +348,12 @@ int tcase_print_file_list(int, StatementRef, int, int window_type) {
   std::string name = temp_disk.get();
   if (name.empty() || name.back() != '\\') name += '\\';
   name += "FOLDRIX.PRT";
-  bool append = false;
-  const std::string host = platform::host_path(name);
-  if (!host.empty() && platform::file_exists(host)) {
-    const int answer = ask_popup(message_row.load(), "Do you want to concatenate the DIRECTORY LISTINGS", 1, 0);
-    if (answer == 27) return finish();
-    append = answer == 1;
-  }
+  const int append = concatenate_answer(name, "Do you want to concatenate the DIRECTORY LISTINGS");
+  if (append == 27) return finish();
   OutputFile out;
-  int opened = out.open(name, append);
+  int opened = out.open(name, append == 1);
   if (opened == 0) {
-    if (append) out.write("\n");
+    if (append == 1) out.write("\n");
     const std::string date = date_and_time_text();
     if (mode_on(mb::show_all_mode)) out.write(" OUTPUT DATE: " + date + "\n");
     else out.write(" OUTPUT DATE: " + date + "        PATH: " + current_path.get() + "\n");

@@ -15,6 +15,7 @@
 #include "include/window_types.h"
 #include "language/option_list.h"
 #include "organiser/clock_display.h"
+#include "organiser/format_options.h"
 #include "organiser/popup_catalogue.h"
 #include "organiser/popups.h"
 #include "state/program_state.h"
@@ -25,8 +26,6 @@
 #include "tree/disk_stats.h"
 #include "tree/tree_model.h"
 #include "tree/tree_screen.h"
-
-std::string option_popup_main_frame_name;
 
 namespace {
 

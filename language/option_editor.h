@@ -11,7 +11,3 @@
 // lines changed, LOOP_CLOSE_REDRAW when the screen under the popup must be
 // redrawn, LOOP_REDRAW after a transfer program was chosen.
 int case_switch_options(int command, StatementRef statement, int line, int window_type);
-
-// The main_frame_name the option popup found when it opened: a changed host
-// disk name replaces it in the tree.
-extern std::string option_popup_main_frame_name;

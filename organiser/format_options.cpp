@@ -25,6 +25,8 @@
 #include "state/trace.h"
 #include "tree/drives.h"
 
+std::string option_popup_main_frame_name;
+
 int (*case_switch_options_hook)(int command, StatementRef statement, int line, int window_type) =
     [](int, StatementRef, int, int) { return static_cast<int>(LOOP_CONTINUE); };
 

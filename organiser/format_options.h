@@ -33,3 +33,6 @@ void reset_format_menuline();
 // frame at start-up (case_switch_options). Until then a picked line changes
 // nothing and the popup goes on.
 extern int (*case_switch_options_hook)(int command, StatementRef statement, int line, int window_type);
+// The main_frame_name the option popup found when it opened (the popup
+// sets it): a host disk name changed in the editor replaces it in the tree.
+extern std::string option_popup_main_frame_name;

@@ -16,6 +16,7 @@
 #include "language/install.h"
 #include "language/option_list.h"
 #include "language/profile_writer.h"
+#include "organiser/format_options.h"
 #include "state/program_state.h"
 #include "state/setting_access.h"
 #include "state/settings_store.h"
@@ -234,17 +235,7 @@ TEST_F(OptionEditor, PasswordIsTypedUnseenAndStoredHashed) {
   type("Secret1");
   // The field shows asterisks only.
   std::string screen;
-  std::thread watcher([&screen] {
-    for (;;) {
-      const std::string now = platform::screen_dump_text();
-      if (now.find("*******") != std::string::npos) {
-        screen = now;
-        break;
-      }
-      std::this_thread::yield();
-    }
-    keys({key::enter});
-  });
+  std::thread watcher = answer_when_shown("*******", screen, key::enter);
   EXPECT_EQ(pick(password_option_line), LOOP_CONTINUE);
   watcher.join();
   EXPECT_EQ(screen.find("Secret1"), std::string::npos);

@@ -271,17 +271,7 @@ TEST_F(FormatOptions, TheDialogScreen) {
   push_box_answer(0);  // portrait
   // The screen once the page length prompt shows; then Escape there.
   std::string screen;
-  std::thread watcher([&screen] {
-    for (;;) {
-      const std::string now = platform::screen_dump_text();
-      if (now.find("Page Length: 80") != std::string::npos) {
-        screen = now;
-        break;
-      }
-      std::this_thread::yield();
-    }
-    keys({key::esc});
-  });
+  std::thread watcher = answer_when_shown("Page Length: 80", screen, key::esc);
   EXPECT_EQ(setup_format_proc(destination), 27);
   watcher.join();
   expect_golden("dialog_page_length_25.txt", screen);
