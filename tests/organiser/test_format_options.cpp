@@ -277,6 +277,27 @@ TEST_F(FormatOptions, TheDialogScreen) {
   expect_golden("dialog_page_length_25.txt", screen);
 }
 
+TEST_F(FormatOptions, TheDialogScreenAfterTheLinesOnTwentyFiveRows) {
+  std::string destination = "C:\\OUT.PRN";
+  enter();
+  push_box_answer(1);  // custom
+  push_box_answer(0);  // no header file
+  for (int i = 0; i < 6; ++i) enter();
+  push_box_answer(0);  // no trailer file
+  for (int i = 0; i < 6; ++i) enter();
+  push_box_answer(0);  // not stored
+  enter();             // start page
+  enter();             // margin
+  push_box_answer(0);  // no line numbers
+  push_box_answer(0);  // printer one
+  push_box_answer(0);  // single page
+  std::string screen;
+  std::thread watcher = answer_when_shown("Page Length: 60", screen, key::esc);
+  EXPECT_EQ(setup_format_proc(destination), 27);
+  watcher.join();
+  expect_golden("dialog_after_lines_25.txt", screen);
+}
+
 TEST_F(FormatOptions, OneFileFormattedWithoutAList) {
   test_files::spit(drives_.c / "NOTE.TXT", "alpha\nbeta\n");
   format_page_length_text1.set("12");
