@@ -146,7 +146,7 @@ class FieldTest : public ::testing::Test {
           screen = now;
           break;
         }
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
       keys({key});
     });
