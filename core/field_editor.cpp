@@ -436,6 +436,13 @@ void edit_show_field() {
   if (room <= 0) return;
   std::string text = state.display_mode == FIELD_BLANKED ? std::string(static_cast<size_t>(state.width), ' ')
                                                          : join_cells(state.cells);
+  if (state.display_mode == FIELD_MASKED) {
+    std::string typed = text;
+    trim_trailing_blanks(typed);
+    const int width = std::max(state.width, 0);
+    const int shown = std::min(platform::display_width(typed), width);
+    text = std::string(static_cast<size_t>(shown), '*') + std::string(static_cast<size_t>(width - shown), ' ');
+  }
   put_screen(0, state.row, state.column, platform::cut_to_width(text, room), state.fore, state.back);
 }
 
@@ -558,6 +565,21 @@ int get_screen_e(std::string& buffer, int width, int cursor, int fore, int back,
   }
   trim_trailing_blanks(buffer);
   return result;
+}
+
+int get_screen_secret(std::string& buffer, int width, int fore, int back, int row, int column) {
+  TRACE_FUNC();
+  FieldInput input;
+  message_line_colours(fore, back);
+  FieldDescriptor d = field_at(row, column, fore, back, buffer, width, 0);
+  d.display_mode = FIELD_MASKED;
+  d.terminators = "\x1b";
+  d.terminator_keys = "=";
+  d.accepted = char_range(32, 126, nullptr);
+  const int r = edit_field_line(d, 0, current_popup_code.load());
+  buffer = d.field.text;
+  trim_trailing_blanks(buffer);
+  return r == EDIT_ENTER ? 13 : 27;
 }
 
 int get_screen_queue(Queue& queue, int cap, std::string& buffer, const std::string& prompt, int width, int cursor,

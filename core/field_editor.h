@@ -17,6 +17,7 @@ inline constexpr int history_popup_key = 23;
 inline constexpr int FIELD_SHOWN = 0;    // the text in its colours
 inline constexpr int FIELD_BLANKED = 1;  // blanks (hidden entry)
 inline constexpr int FIELD_HIDDEN = 2;   // nothing drawn, hardware cursor hidden
+inline constexpr int FIELD_MASKED = 3;   // an asterisk for each character typed (a secret)
 
 // Filled by the caller, read and written by edit_field_line.
 struct FieldDescriptor {
@@ -54,6 +55,10 @@ int edit_field_line(FieldDescriptor& descriptor, int find_hook, int kind);
 // blanks are removed from the result.
 int get_screen_e(std::string& buffer, int width, int cursor, int fore, int back, const char* terminators,
                  const char* terminator_keys, const char* accepted, int row, int column, int mark_terminator = 1);
+
+// A secret typed into a masked field (no history, nothing shown but
+// asterisks): 13 (Enter) or 27 (Escape or F3). Trailing blanks are removed.
+int get_screen_secret(std::string& buffer, int width, int fore, int back, int row, int column);
 
 // A field after prompt with a history of earlier entries (at most cap).
 // Returns 0 (Enter; the entry is stored in queue), 27 (Escape, F3, Alt-F3,

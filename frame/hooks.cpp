@@ -12,6 +12,7 @@
 #include "core/screen_modes.h"
 #include "core/timer_threads.h"
 #include "core/window.h"
+#include "filelist/batch_print.h"
 #include "filelist/copy.h"
 #include "filelist/editor_launch.h"
 #include "filelist/file_list.h"
@@ -24,9 +25,12 @@
 #include "frame/window_loop.h"
 #include "language/command_table.h"
 #include "language/general_commands.h"
+#include "language/option_editor.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
+#include "organiser/format_options.h"
+#include "organiser/formatter.h"
 #include "organiser/list_items.h"
 #include "organiser/popups.h"
 #include "organiser/task_list.h"
@@ -94,6 +98,10 @@ void install_hooks() {
 
   // file lists
   window_selection_hook = window_selection;
+  popup_item_mark_hook = popup_item_mark;
+  format_files_hook = format_files;
+  case_switch_options_hook = case_switch_options;
+  join_files_hook = join_files;
 
   // organiser
   setup_filename_hook = setup_filename;

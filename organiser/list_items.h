@@ -13,3 +13,5 @@ int case_backup_item(int command, StatementRef statement, int item, int window_t
 int case_rename_item(int command, StatementRef statement, int item, int window_type);
 // The file name a todo popup item names ("" when there is none).
 std::string popup_item_file_name(int item);
+// The mark word of a todo popup's item (0 when there is none).
+int popup_item_mark(int item);

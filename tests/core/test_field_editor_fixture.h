@@ -136,6 +136,22 @@ class FieldTest : public ::testing::Test {
     for (unsigned char c : text) platform::input_pipe().write({c, 0, 0});
   }
 
+  // A thread that waits until the screen shows text, keeps that screen in
+  // screen and then types key (join it once the field has ended).
+  static std::thread answer_when_shown(const std::string& text, std::string& screen, int key) {
+    return std::thread([text, &screen, key] {
+      for (;;) {
+        const std::string now = platform::screen_dump_text();
+        if (now.find(text) != std::string::npos) {
+          screen = now;
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      keys({key});
+    });
+  }
+
   static std::vector<std::string> dump_rows(const std::string& dump) {
     std::vector<std::string> rows;
     std::istringstream in(dump);
