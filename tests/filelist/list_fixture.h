@@ -49,15 +49,8 @@ namespace fs = std::filesystem;
 
 // Sets a file's last write to a local date and time.
 inline void set_mtime(const fs::path& p, int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  const auto when = std::chrono::system_clock::from_time_t(std::mktime(&t));
+  const auto when =
+      std::chrono::system_clock::from_time_t(test_files::local_time_of(year, month, day, hour, minute, second));
   fs::last_write_time(p, fs::file_time_type::clock::from_sys(when));
 }
 

@@ -26,19 +26,8 @@
 namespace {
 
 using test_files::slurp;
+using test_files::local_time_of;
 using test_files::spit;
-
-std::time_t local_time_of(int year, int month, int day, int hour, int minute, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
 
 bool has_message(const std::string& text) {
   for (const std::string& m : shown_messages())

@@ -29,16 +29,6 @@ using box_test::text_at;
 using test_files::slurp;
 using test_files::spit;
 
-std::time_t local_noon(int year, int month, int day) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = 12;
-  t.tm_isdst = -1;
-  return std::mktime(&t);
-}
-
 bool has_message(const std::string& line) {
   for (const std::string& m : shown_messages())
     if (m == line) return true;
@@ -65,7 +55,7 @@ class Dates : public box_test::BoxTest {
   }
   // The clock at noon of a local date.
   void today(int year, int month, int day) {
-    dated_ = std::make_unique<platform::VirtualClock>(local_noon(year, month, day));
+    dated_ = std::make_unique<platform::VirtualClock>(test_files::local_time_of(year, month, day));
     platform::set_clock(dated_.get());
   }
   std::filesystem::path c(const std::string& name) const { return drives.c / name; }

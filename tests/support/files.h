@@ -1,6 +1,7 @@
 #pragma once
 // Whole files for the tests: read, written, and split into lines.
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,6 +9,19 @@
 #include <vector>
 
 namespace test_files {
+
+// The time of a local date and time (daylight saving as the zone has it).
+inline std::time_t local_time_of(int year, int month, int day, int hour = 12, int minute = 0, int second = 0) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  return std::mktime(&t);
+}
 
 inline std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
