@@ -13,7 +13,6 @@
 namespace stand_ins {
 
 // The stand-ins by the work they stand for, for calls().
-inline const std::initializer_list<std::string> sort_find = {"new_sort", "do_sort", "tcase_find_proc"};
 inline const std::initializer_list<std::string> host_files = {"get_mf_file_proc"};
 inline const std::initializer_list<std::string> organiser = {"torvane", "tree_auto_execute_thread",
                                                              "tree_auto_backup_thread", "tree_timer_thread"};
