@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "core/field_editor.h"
 #include "core/message_boxes.h"
@@ -185,6 +186,37 @@ int dir_name_of(const std::string& path) {
   return static_cast<int>(path.find_last_of('\\'));
 }
 
+// An index to sort and the first 16 bytes of its first key (folded text,
+// or the number of the date and size keys); 0 where the entries decide.
+struct SortItem {
+  uint64_t head = 0;
+  uint64_t tail = 0;
+  int32_t index = 0;
+  bool last = false;
+};
+
+SortItem sort_item(int i) {
+  const FileListEntry& e = file_list[static_cast<size_t>(i)];
+  SortItem item;
+  item.index = i;
+  item.last = goes_last(e);
+  if (item.last || sort_key_count < 1) return item;
+  const int key = sort_key_list[0];
+  if (key == key_date) {
+    item.head = static_cast<uint64_t>(date_key(e)) ^ (uint64_t{1} << 63);
+  } else if (key == key_size) {
+    item.head = static_cast<uint64_t>(size_key(e.size_text) + 1);
+  } else if (key != key_location) {
+    // A shorter text padded with 0 comes first, as the comparison has it.
+    const std::string& t = text_of(e, key);
+    for (size_t k = 0; k < 16; ++k) {
+      const uint64_t byte = k < t.size() ? folded(t[k]) : 0;
+      (k < 8 ? item.head : item.tail) |= byte << (8 * (7 - (k % 8)));
+    }
+  }
+  return item;
+}
+
 }  // namespace
 
 std::string merge_sort_keys(const std::string& typed, const std::string& old, int count) {
@@ -285,8 +317,38 @@ int do_sort(int count) {
     if (confirm_error_msgs_flag.load()) VXSleep(count < 50 ? 300 : count < 100 ? 200 : 150);
   }
   fill_sort_keys();
-  std::sort(file_list.begin(), file_list.begin() + count,
-            [](const FileListEntry& a, const FileListEntry& b) { return compare(a, b) < 0; });
+  // The order is found on the indices, then the entries are moved into it
+  // in place, cycle by cycle: a record is moved once, not at every swap.
+  // Each index carries the start of its first key, so that most
+  // comparisons need not reach the entries.
+  std::vector<SortItem> items(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) items[static_cast<size_t>(i)] = sort_item(i);
+  const bool descending = sort_dir.load() == 1;
+  std::sort(items.begin(), items.end(), [descending](const SortItem& a, const SortItem& b) {
+    if (a.last != b.last) return b.last;
+    if (a.last) return false;
+    if (a.head != b.head) return descending ? b.head < a.head : a.head < b.head;
+    if (a.tail != b.tail) return descending ? b.tail < a.tail : a.tail < b.tail;
+    return compare(file_list[static_cast<size_t>(a.index)], file_list[static_cast<size_t>(b.index)]) < 0;
+  });
+  std::vector<int32_t> order(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<size_t>(i)] = items[static_cast<size_t>(i)].index;
+  items = {};
+  for (int i = 0; i < count; ++i) {
+    if (order[static_cast<size_t>(i)] == i) continue;
+    FileListEntry held = std::move(file_list[static_cast<size_t>(i)]);
+    int at = i;
+    for (;;) {
+      const int from = order[static_cast<size_t>(at)];
+      order[static_cast<size_t>(at)] = at;
+      if (from == i) {
+        file_list[static_cast<size_t>(at)] = std::move(held);
+        break;
+      }
+      file_list[static_cast<size_t>(at)] = std::move(file_list[static_cast<size_t>(from)]);
+      at = from;
+    }
+  }
   if (!mode_on(mb::show_all_collecting)) do_eliminate_dups();
   if (boxed) wait_box(area, "", 4);
   return 0;
