@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "filelist/marks.h"
+#include "language/parm_file.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
 #include "tests/language/test_general_commands_fixture.h"
@@ -193,6 +194,39 @@ TEST_F(ListWindowCommands, TheTagListShowsTheTaggedFilesOfEveryDirectory) {
   EXPECT_EQ(tcase_show_all(208, 0, 0, tree_mode), LOOP_CONTINUE);
   EXPECT_TRUE(shown("TAG LIST POPUP is already DISPLAYED!"));
   mode_clear(mb::tag_list_mode);
+}
+
+TEST_F(ListWindowCommands, TagsOfTwoDirectoriesOutlastTheRun) {
+  test_files::spit(drives_.c / "WORK" / "DEEP" / "Mixed.Case", "m");
+  mode = pc_mode;
+  display_mode = display_pc_list;
+  for (const char* dir : {"C:\\WORK", "C:\\WORK\\DEEP"}) {
+    std::string path = dir;
+    ASSERT_EQ(set_path(path, 0), 0);
+    current_path.set(path);
+    ASSERT_EQ(get_files_list(1, 0, 1, 1, pc_mode, 0), 0);
+    for (size_t i = 0; i < file_list.size(); ++i) {
+      const std::string name = entry_file_name(file_list[i]);
+      if (name == "a.txt" || name == "Mixed.Case") tag_proc(8, static_cast<int>(i), pc_mode);
+    }
+    clear_memory();
+  }
+  const std::string prm = (drives_.c / "FOLDRIX.PRM").string();
+  ASSERT_EQ(parm_store(prm), 0);
+  EXPECT_NE(test_files::slurp(prm).find("C:\\WORK\\DEEP\\Mixed.Case"), std::string::npos);
+  // The next start reads the file into empty queues.
+  for (const char* k = parm_queue_keys; *k; ++k) q_free(*history_queue(*k));
+  ASSERT_EQ(parm_load(prm), 0);
+  mode = tree_mode;
+  display_mode = display_tree;
+  window_selection_hook = [](WindowRecord*, int, int, int& result) {
+    for (const FileListEntry& e : file_list) loop_seen.push_back(e.location + "\\" + entry_file_name(e));
+    result = LOOP_CLOSE;
+  };
+  loop_seen.clear();
+  EXPECT_EQ(tcase_show_all(208, 0, 0, tree_mode), LOOP_CONTINUE);
+  EXPECT_EQ(loop_seen, (std::vector<std::string>{"C:\\WORK\\a.txt", "C:\\WORK\\DEEP\\Mixed.Case"}));
+  for (const char* k = parm_queue_keys; *k; ++k) q_free(*history_queue(*k));
 }
 
 TEST_F(ListWindowCommands, TheTogglesOfOneItem) {
