@@ -134,6 +134,20 @@ bool long_scan(Queue q) {
 constexpr int code_todo = 194;
 constexpr int code_todo_second = 200;
 
+// Whether the marks of the list are to be walked for queue q; the
+// please-wait box is shown for a long walk.
+bool start_marks_walk(Queue q, int code, const char* status, std::unique_ptr<AreaBlock>& area, bool& boxed) {
+  if (q_count(q) == 0) return false;
+  // The TODO popups' items carry their marks in the popup engine's records.
+  if (code == code_todo || code == code_todo_second) return false;
+  if (!list_may_hold_queued(q)) return false;
+  boxed = long_scan(q);
+  if (boxed) {
+    wait_box(area, std::string("Checking Files \"") + status + " STATUS\".  Please wait...          ", 3);
+  }
+  return true;
+}
+
 void redraw_after_all(WindowRecord* w) {
   if (!w) return;
   w->saved_item = file_no.load();
@@ -178,13 +192,9 @@ int check_backup(int n) {
 void check_tag_all(int code) {
   TRACE_FUNC();
   Queue q = tag_queue();
-  if (q_count(q) == 0) return;
-  // The TODO popups' items carry their marks in the popup engine's records.
-  if (code == code_todo || code == code_todo_second) return;
-  if (!list_may_hold_queued(q)) return;
   std::unique_ptr<AreaBlock> area;
-  const bool boxed = long_scan(q);
-  if (boxed) wait_box(area, "Checking Files \"TAG STATUS\".  Please wait...          ", 3);
+  bool boxed = false;
+  if (!start_marks_walk(q, code, "TAG", area, boxed)) return;
   const std::unordered_set<std::string> names = names_of(q);
   const int count = std::min<int>(file_list_count, static_cast<int>(file_list.size()));
   int found = 0;
@@ -199,12 +209,9 @@ void check_tag_all(int code) {
 void check_backup_all(int code) {
   TRACE_FUNC();
   Queue q = dynamic_backup_queue();
-  if (q_count(q) == 0) return;
-  if (code == code_todo || code == code_todo_second) return;
-  if (!list_may_hold_queued(q)) return;
   std::unique_ptr<AreaBlock> area;
-  const bool boxed = long_scan(q);
-  if (boxed) wait_box(area, "Checking Files \"BACKUP STATUS\".  Please wait...          ", 3);
+  bool boxed = false;
+  if (!start_marks_walk(q, code, "BACKUP", area, boxed)) return;
   const std::unordered_set<std::string> dynamic = names_of(q);
   const std::unordered_set<std::string> permanent = names_of(permanent_backup_queue());
   const int count = std::min<int>(file_list_count, static_cast<int>(file_list.size()));
