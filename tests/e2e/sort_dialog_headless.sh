@@ -8,19 +8,8 @@ set -u
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-mkdir -p "$work/c/FOLDRIX" "$work/c/WORK" "$work/d"
-for i in $(seq 10 49); do echo "file $i" > "$work/c/WORK/file$i.txt"; done
-head -c 5000 /dev/zero > "$work/c/WORK/file33.txt"
-touch -d '2024-03-01 13:30:00' "$work/c/WORK"/*
-cat > "$work/c/FOLDRIX.DEF" <<'EOP'
-startup : first_time_in_flag = NO , display_tree_structure = 1 ;
-f3 : quit ;
-down : move_down 1 ;
-enter : switchmode 0 ;
-'S' : sort_order ;
-'F' : find ;
-EOP
-(cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
+. "$FOLDRIX_SOURCE_DIR/tests/e2e/sort_fixture.bash"
+sort_fixture "$work"
 export LC_ALL=C.UTF-8 FOLDRIX_DRIVES="C=$work/c;D=$work/d"
 # The tree: C:\, FOLDRIX, WORK.
 printf '%s' $'{wait └─WORK}\033[B\033[B\r{wait PC directory C:\\WORK}S{wait SORTING ORDER POPUP}{dump}s\r'\

@@ -2,27 +2,16 @@
 # Sorting, finding and tags in a real 80x25 terminal (tmux): in the list of
 # C:\WORK the sort dialog orders the files by size, descending; a find puts
 # the cursor on a name below the page, which then moves; a tagged file is
-# in the TAG list after a restart (the tags are kept in FOLDRIX.PRM).
+# in the TAG list after a restart (the tags are kept in FOLDRIX.PRM); the
+# list window of the tree cursor directory opens over the tree.
 set -u
 : "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
 tmux_session foldrix-sort
 row() { pane | sed -n "$(($1 + 1))p"; }
 
-mkdir -p "$work/c/FOLDRIX" "$work/c/WORK" "$work/d"
-for i in $(seq 10 49); do echo "file $i" > "$work/c/WORK/file$i.txt"; done
-head -c 5000 /dev/zero > "$work/c/WORK/file33.txt"
-cat > "$work/c/FOLDRIX.DEF" <<'EOP'
-startup : first_time_in_flag = NO , display_tree_structure = 1 ;
-f3 : quit ;
-down : move_down 1 ;
-enter : switchmode 0 ;
-'S' : sort_order ;
-'F' : find ;
-'T' : toggle_tag ;
-'L' : show_tag_all ;
-EOP
-(cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
+. "$FOLDRIX_SOURCE_DIR/tests/e2e/sort_fixture.bash"
+sort_fixture "$work"
 
 cat > "$work/run.sh" <<EOS
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
@@ -77,4 +66,11 @@ tm kill-session -t fx
 start
 tm send-keys -t fx L
 wait_for 'pane | grep -q "file48.txt"' || fail "the TAG list after the restart does not show file48.txt"
+tm send-keys -t fx Escape
+wait_for '! pane | grep -q "file48.txt"' || fail "Esc did not close the TAG list"
+# The list window of the cursor directory (WORK, where the last list was)
+# opens over the tree, just right of the name.
+tm send-keys -t fx W
+wait_for 'shows "DIR: WORK [*.*]"' || fail "tree_list did not open the list window of WORK"
+pane | grep -q '^└─WORK █' || fail "the window does not open beside the name"
 echo "PASS"
