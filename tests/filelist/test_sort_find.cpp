@@ -153,6 +153,41 @@ TEST_F(SortFind, APopupFindsTheWholeRowFirst) {
   EXPECT_EQ(vx_find_search_string_proc(&popup, "none", 0), -1);
 }
 
+TEST_F(SortFind, TheFindCommandsInAList) {
+  std::vector<FileListEntry> v;
+  for (int i = 10; i < 60; ++i) v.push_back(entry("file" + std::to_string(i), "txt"));
+  use(v);
+  record_.set(win_list_items);
+  record_.clear(win_find_by_text);
+  vx_find_move_proc(&record_, 0);
+  // find_next before any find: a list window over the tree repeats the tree find.
+  mode = window_pc_mode;
+  EXPECT_EQ(tcase_find(cmd_find_next, 0, 0, window_pc_mode), LOOP_FIND_PASS);
+  mode = pc_mode;
+  EXPECT_EQ(tcase_find(cmd_find_next, 0, 0, pc_mode), LOOP_CONTINUE);
+  saved_find_text.clear();
+  EXPECT_EQ(tcase_find(cmd_find_save, 0, 0, pc_mode), LOOP_CONTINUE);
+  EXPECT_EQ(file_no.load(), 0);
+  // The saved text searches from the top; the last name moves the page.
+  saved_find_text = "file59.txt";
+  EXPECT_EQ(tcase_find(cmd_find_save, 0, 3, pc_mode), LOOP_CONTINUE);
+  EXPECT_EQ(file_no.load(), 49);
+  EXPECT_GT(record_.first_shown, 0);
+  // find_next goes on with that search: nothing more matches, the cursor stays.
+  list_find_text = "file59.txt";
+  mode_set(mb::find_string_set);
+  EXPECT_EQ(tcase_find(cmd_find_next, 0, 49, pc_mode), LOOP_CONTINUE);
+  EXPECT_EQ(file_no.load(), 49);
+  EXPECT_EQ(shown_messages().back(), "confirm: NO MATCH FOUND!");
+  saved_find_text = "file12.txt";
+  EXPECT_EQ(tcase_find(cmd_find_save, 0, 49, pc_mode), LOOP_CONTINUE);
+  EXPECT_EQ(file_no.load(), 2);
+  saved_find_text.clear();
+  // An empty list has nothing to find.
+  use({});
+  EXPECT_EQ(tcase_find(cmd_find, 0, 0, pc_mode), LOOP_CONTINUE);
+}
+
 class TreeFind : public SortFind {
  protected:
   void SetUp() override {
