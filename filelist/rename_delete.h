@@ -10,3 +10,7 @@ void parse_name(std::string& result, const std::string& old_name, const std::str
 // -1 failed, 27 stop. A host item runs the host delete command.
 int delete_proc(int function_number, int item, const std::string& confirm_verb, int secure, int delete_flag,
                 int window_type, int single_question);
+// Marks list entry n gone: "*REMOVED" when an un-tag or un-backup takes it
+// out of a list over many directories, else "*SDELETED" (secure) or
+// "*DELETED"; its other texts are blanked.
+void delete_update(int command, int n, int secure);

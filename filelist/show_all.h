@@ -1,8 +1,10 @@
 #pragma once
 // SHOW ALL: lists over many directories.
-#include "core/queue.h"
+// The SHOW ALL queue of full file names is the marks' (filelist/marks.h).
+#include "filelist/marks.h"
 
-// The SHOW ALL list of full file names.
-extern Queue show_all_queue;
 // The progress line of a SHOW ALL walk.
 void show_all_stats();
+// The SHOW ALL, GREP ALL and FILE ENTIRE SYSTEM runs (grep_mode and
+// entire_mode say which): a window-loop result.
+int show_all_proc();

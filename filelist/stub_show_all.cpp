@@ -1,6 +1,14 @@
-// Stand-in for SHOW ALL until it exists: its list stays empty and its
-// progress line is not drawn.
+// Stand-in for SHOW ALL until it exists: its progress line is not drawn
+// and a run beeps.
 #include "filelist/show_all.h"
 
-Queue show_all_queue = nullptr;
+#include "core/stand_in.h"
+#include "include/loop_results.h"
+#include "platform/beep.h"
+
 void show_all_stats() {}
+
+int show_all_proc() {
+  platform::refusal_beep();
+  return stand_in("show_all_proc", LOOP_CONTINUE);
+}

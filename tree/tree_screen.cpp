@@ -518,8 +518,11 @@ void tree_display_stats_only() {
   tree_current(1, cur_disk, cur_dir, h_off, v_off);
 }
 
+std::string tree_entry_path_text;
+
 int vxtree_display_screen() {
   TRACE_FUNC();
+  tree_entry_path_text = current_path.get();
   set_tree_directory();
   save_list_before();
   if (mode == external_mode) {

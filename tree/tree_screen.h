@@ -5,6 +5,7 @@
 // Grid line n is shown on row n - v_off + 4; screen column c shows grid
 // column h_off + c.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/interpreter.h"
@@ -28,6 +29,9 @@ int vxtree_display_screen();
 // Redraws the tree window; with_header also rows 0..2 (not while choosing a
 // destination) and the roots line; with_panel the statistics panel;
 // highlight paints the cursor bar. window_type is `mode` while drawing.
+// The current directory when the tree screen was entered: a list window
+// whose directory vanished falls back to it.
+extern std::string tree_entry_path_text;
 void tree_display(int highlight, int with_header, int with_panel, int window_type);
 void tree_display_header();
 // The legend at the right of row 0.

@@ -217,6 +217,15 @@ TEST_F(Loader, AppendingKeepsTheListAndDuplicatesGoOnlyWhenByteEqual) {
   EXPECT_EQ(file_list_count, 2);
 }
 
+// What the loader showed besides the sort's please-wait box.
+std::vector<std::string> messages_besides_sort_box() {
+  std::vector<std::string> shown;
+  for (const std::string& m : shown_messages()) {
+    if (!m.starts_with("middle: Files are being sorted.")) shown.push_back(m);
+  }
+  return shown;
+}
+
 // One directory of 100,000 files, made once for the limit tests.
 class FullList : public Loader {
  protected:
@@ -239,7 +248,7 @@ TEST_F(FullList, AFullListIsNoError) {
   directories_enabled = 0;
   EXPECT_EQ(get_files_list(1, 1, 1, 1, pc_mode, 0), 0);
   EXPECT_EQ(file_list.size(), static_cast<size_t>(file_list_limit));
-  EXPECT_TRUE(shown_messages().empty());
+  EXPECT_TRUE(messages_besides_sort_box().empty());
 }
 
 TEST_F(FullList, OneMoreShowsTheMessageAndKeepsTheFullSortedList) {
@@ -248,8 +257,8 @@ TEST_F(FullList, OneMoreShowsTheMessageAndKeepsTheFullSortedList) {
   push_box_answer(key::enter);
   EXPECT_EQ(get_files_list(1, 1, 1, 1, pc_mode, 0), 0);
   clock_thread_run = 0;
-  ASSERT_EQ(shown_messages().size(), 1u);
-  EXPECT_EQ(shown_messages()[0],
+  ASSERT_EQ(messages_besides_sort_box().size(), 1u);
+  EXPECT_EQ(messages_besides_sort_box()[0],
             "confirm: File List too LARGE.  Can't display all the files!\n\n\n"
             "Memory (64K segments) size limitation 100000 items!\n\n\n"
             "     Change filespec to minimize list size!     \n");
@@ -408,7 +417,7 @@ TEST_F(Loader, AHostListLongerThanTheLimitListsTheFirstEntries) {
   host_refresh_pending = 0;
   EXPECT_EQ(get_files_list(1, 1, 1, 1, mf_mode, 0), 0);
   EXPECT_EQ(file_list.size(), static_cast<size_t>(file_list_limit));
-  EXPECT_TRUE(shown_messages().empty());  // silently
+  EXPECT_TRUE(messages_besides_sort_box().empty());  // silently
   mode_clear(mb::host_mode);
   host_filespec = "* * A1";
 }

@@ -388,30 +388,27 @@ TEST_F(Navigation, SwitchPercentAndSortOrder) {
 
   struct Case {
     const char* what;
-    int window_type, items, answer;
-    const char* want_calls;
+    int window_type, items;
+    std::vector<int> keys;  // typed into the sort dialog; none: no dialog
     bool want_redrawn;
     int want_beeps;
   } cases[] = {
-      {"a full-screen list is sorted and redrawn", pc_mode, 0, 0, "new_sort", true, 0},
-      {"the tree is sorted, not redrawn", tree_mode, 0, 0, "new_sort", false, 0},
-      {"a cancelled sort redraws nothing", pc_mode, 0, 27, "new_sort", false, 0},
-      {"a list window with items", window_pc_mode, 3, 0, "new_sort", true, 0},
-      {"an empty list window is left alone", window_pc_mode, 0, 0, "", false, 0},
-      {"the destination tree beeps", tree_edit_mode, 0, 0, "", false, 1},
+      {"a full-screen list is sorted and redrawn", pc_mode, 0, {'s', key::enter, key::enter}, true, 0},
+      {"the tree is sorted, not redrawn", tree_mode, 0, {'*'}, false, 0},
+      {"a cancelled sort redraws nothing", pc_mode, 0, {key::esc}, false, 0},
+      {"a list window with items", window_pc_mode, 3, {key::enter, 'd'}, true, 0},
+      {"an empty list window is left alone", window_pc_mode, 0, {}, false, 0},
+      {"the destination tree beeps", tree_edit_mode, 0, {}, false, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::unlink(beep_log().c_str());
-    stand_ins::clear();
-    stand_ins::answer("new_sort", c.answer);
     *current_window = WindowRecord{};
     current_window->item_count = static_cast<int16_t>(c.items);
     mode = static_cast<int16_t>(c.window_type);
+    for (int k : c.keys) platform::input_pipe().write({static_cast<uint16_t>(k), 0, 0});
     run("sort_order");
-    std::string calls;
-    for (const std::string& s : stand_ins::calls(stand_ins::sort_find)) calls += (calls.empty() ? "" : ",") + s;
-    EXPECT_EQ(calls, c.want_calls);
+    EXPECT_EQ(platform::input_pipe().size(), 0u) << "the dialog read every key";
     EXPECT_EQ(current_window->flags != 0, c.want_redrawn);
     EXPECT_EQ(beeps(), c.want_beeps);
   }
@@ -505,7 +502,11 @@ TEST_F(WithTreeList, JumpToAPath) {
     SCOPED_TRACE(c.what);
     stand_ins::clear();
     tree_list_calls.clear();
-    stand_ins::answer("tcase_find_proc", c.found);
+    // The directory is in the tree, or not.
+    if (c.found) tree_test::make_tree({{"C:\\", {{1, "MISSING"}}}});
+    else tree_test::make_tree({{"C:\\", {}}});
+    cur_disk = 0;
+    cur_dir = 0;
     mode_bits_reset();
     mode_set(mb::jump_pending);
     jump_cur_disk = -99;
@@ -513,8 +514,7 @@ TEST_F(WithTreeList, JumpToAPath) {
     set_path(home, 0);
     current_path.set("C:\\");
     EXPECT_EQ(vx_jump(7, no_statement, 0, c.window_type), c.want);
-    EXPECT_EQ(stand_ins::calls(stand_ins::sort_find), std::vector<std::string>{"tcase_find_proc 0 132 0 MISSING C:\\MISSING 0 1 " +
-                                                          std::to_string(c.window_type)});
+    EXPECT_EQ(cur_dir.load(), c.found ? 1 : 0);
     EXPECT_EQ(mode_bits->pending_command.load(), c.want_pending);
     EXPECT_EQ(tree_list_calls,
               c.want_list ? std::vector<std::string>{"7 " + std::to_string(c.window_type) + " missing"}
