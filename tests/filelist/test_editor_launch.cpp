@@ -13,6 +13,7 @@
 #include "core/input.h"
 #include "core/launch.h"
 #include "core/interpreter.h"
+#include "core/prompts.h"
 #include "platform/process.h"
 #include "tests/filelist/list_fixture.h"
 #include "tests/platform/fake_programs.h"
@@ -263,19 +264,29 @@ TEST_F(EditorLaunch, AnEditBacksUpItsFilesUnlessTheListIsOnAFloppy) {
   file_list[2].mark = 1;
   EXPECT_EQ(run(26, 0), LOOP_CONTINUE);
   EXPECT_EQ(run(67, 0), LOOP_CONTINUE);
-  EXPECT_EQ(stand_ins::calls({"backup_proc"}), (std::vector<std::string>{"backup_proc 10 0 0", "backup_proc 10 2 0"}));
+  // Both edited files are on the dynamic backup list, the other is not.
+  auto backed_up = [] {
+    std::vector<int> out;
+    for (size_t i = 0; i < file_list.size(); ++i)
+      if (file_list[i].backup) out.push_back(static_cast<int>(i));
+    return out;
+  };
+  EXPECT_EQ(backed_up(), (std::vector<int>{0, 2}));
+  EXPECT_EQ(q_count(*history_queue('O')), 2);
   // The parameters' blank name starts the editor without a file.
-  stand_ins::clear();
+  q_free(*history_queue('O'));
+  for (FileListEntry& e : file_list) e.backup = 0;
   file_list[2].mark = 0;
   parm[1] = 1;
   EXPECT_EQ(case_edit_prep(26, no_statement, 0, pc_mode, *std::make_unique<std::string>()), 0);
   parm[1] = 0;
-  EXPECT_TRUE(stand_ins::calls({"backup_proc"}).empty());
+  EXPECT_TRUE(backed_up().empty());
   // A list on a floppy drive makes no backup.
   floppy_drives_list.set("A");
   current_path.set("A:\\");
   EXPECT_EQ(case_edit_prep(26, no_statement, 0, pc_mode, *std::make_unique<std::string>()), 0);
-  EXPECT_TRUE(stand_ins::calls({"backup_proc"}).empty());
+  EXPECT_TRUE(backed_up().empty());
+  q_free(*history_queue('O'));
 }
 
 }  // namespace
