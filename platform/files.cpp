@@ -554,6 +554,16 @@ bool scan_may_enter(const std::string& path) {
   return !detail::pseudo_fs_device(st.dev);
 }
 
+bool walk_may_enter(const std::string& path) {
+  if (!scan_may_enter(path)) return false;
+  if (path.size() <= 3 && path.size() >= 2 && path[1] == ':') return true;  // the drive's own root
+  detail::ResolvedPath r;
+  if (detail::resolve(path, r)) return true;
+  FileStat st;
+  if (file_system().stat(r.host, r.root, st) != 0) return true;
+  return !detail::sealed_mount(st.dev, st.ino, r.host);
+}
+
 // ---- attributes of a path ----
 
 int DosQFileMode(const std::string& path, uint16_t& attr) {
