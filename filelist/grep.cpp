@@ -169,10 +169,7 @@ std::string rename_error_text(int err) {
 
 void file_error(const std::string& text) {
   platform::refusal_beep();
-  std::unique_ptr<AreaBlock> area;
-  say_middle(area, text, 3, 0);
-  platform::DosSleep(2000);
-  say_middle(area, text, 4, 0);
+  say_time_cleanup(text, 2000);
 }
 
 // Replace mode: the searched file's new contents, written beside it and put
@@ -249,8 +246,9 @@ int search_file(int fd, const std::string& shown_path, ReplaceWriter* out, int& 
     ++grep_hit_count;
     if (++hits == 1) {
       ++grep_files_with_hits;
-      output_write(message_format("(%03d) %s\n", {grep_files_with_hits, shown_path}));
-      box_show_file(shown_path);
+      const std::string file_line = message_format("(%03d) %s", {grep_files_with_hits, shown_path});
+      output_write(file_line + "\n");
+      box_show_file(file_line);
     }
     std::string head = message_format("  (%05d) ", {static_cast<int>(number)});
     output_write(head);

@@ -50,8 +50,8 @@ constexpr const char* grepping_text = " GREPPING .. Files Read:    0/?       Mat
 // The walk redraws its cursor and progress at most this often.
 constexpr int64_t redraw_interval_ms = 50;
 
-int64_t last_cursor_draw = 0;
-int64_t last_stats_draw = 0;
+int64_t last_cursor_draw = -redraw_interval_ms;
+int64_t last_stats_draw = -redraw_interval_ms;
 
 bool due(int64_t& last) {
   const int64_t now = platform::now_ms();
@@ -346,7 +346,7 @@ int show_all_proc() {
     grep_opened = true;
   }
 
-  last_cursor_draw = last_stats_draw = 0;
+  last_cursor_draw = last_stats_draw = platform::now_ms() - redraw_interval_ms;
   int result = 0;
   if (!all_disks) {
     show_all_dirs_total = cur_dir.load() == 0 ? tree_disk_entry_count(cur_disk.load()) : 0;
