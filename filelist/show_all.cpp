@@ -55,7 +55,7 @@ int64_t last_stats_draw = -redraw_interval_ms;
 
 bool due(int64_t& last) {
   const int64_t now = platform::now_ms();
-  if (now - last < redraw_interval_ms) return false;
+  if (now >= last && now - last < redraw_interval_ms) return false;
   last = now;
   return true;
 }
@@ -227,6 +227,9 @@ int show_all(int all_disks) {
       }
       if (set == 0) {
         current_path.set(path);
+        // The loader keeps a list it holds during ENTIRE SYSTEM: each
+        // directory starts empty.
+        if (entire) clear_memory();
         const int load = get_files_list(0, 0, mode_on(mb::show_all_scanning) ? 1 : 0, 0, mode.load(), 0);
         if (load == -3) {
           result = 27;
