@@ -64,15 +64,22 @@ int hit_row = 2;
 std::string shown_hits[2];
 
 constexpr size_t output_flush_size = 64 * 1024;
-constexpr size_t read_block = 1 << 20;
+constexpr size_t read_block = 128 * 1024;
 constexpr int box_rows = 5;
 constexpr int box_text_width = 76;
 
-unsigned char upper_byte(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
-
-void upper_in_place(char* p, size_t n) {
-  for (size_t i = 0; i < n; ++i) p[i] = static_cast<char>(upper_byte(static_cast<unsigned char>(p[i])));
+// ASCII upper case of n bytes from `from` into `to` (branch-free, so that
+// the compiler runs it over whole vectors).
+void upper_copy(const char* from, char* to, size_t n) {
+  const auto* f = reinterpret_cast<const unsigned char*>(from);
+  auto* t = reinterpret_cast<unsigned char*>(to);
+  for (size_t i = 0; i < n; ++i) {
+    const unsigned char c = f[i];
+    t[i] = static_cast<unsigned char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
+  }
 }
+
+void upper_in_place(char* p, size_t n) { upper_copy(p, p, n); }
 
 // The line without its line end (LF, or CR LF).
 std::string_view without_line_end(std::string_view line) {
@@ -281,8 +288,8 @@ int search_file(int fd, const std::string& shown_path, ReplaceWriter* out, int& 
     if (literal && out == nullptr && !needle.empty()) {
       const char* hay = base;
       if (fold) {
-        folded.assign(base, base + complete);
-        upper_in_place(folded.data(), complete);
+        if (folded.size() < complete) folded.resize(complete);
+        upper_copy(base, folded.data(), complete);
         hay = folded.data();
       }
       size_t counted = 0;  // line numbers are counted up to here
@@ -734,7 +741,9 @@ int tdo_grep(int item, const char* confirm_verb, int, int, int state, int functi
     const size_t slash = shown.find_last_of('\\');
     const size_t dot = shown.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-      const std::string ext = "[" + shown.substr(dot + 1) + "]";
+      std::string ext = "[";
+      ext.append(shown, dot + 1, std::string::npos);
+      ext += ']';
       if (platform::upper(grep_exclusion_list.get()).find(ext) != std::string::npos) return 0;
     }
   }
