@@ -357,7 +357,11 @@ void general_box_prep(int grep_box) {
   if (!area) area = VXSaveScreenArea(top, 0, bottom, 79);
   int fore = 0, back = 0;
   message_colours(fore, back);
+  // Drawn over a full-screen list too, as a message box is.
+  const bool box_was_up = mode_on(mb::message_box_up);
+  mode_set(mb::message_box_up);
   window_border(top, 0, bottom, 79, fore, back, 205, 205, 186, 186, 201, 187, 200, 188, 1);
+  mode_put(mb::message_box_up, box_was_up);
   std::string title;
   std::string bottom_title;
   if (!grep_box) {
@@ -370,7 +374,7 @@ void general_box_prep(int grep_box) {
                                       : " CASE INSENSITIVE SEARCH ";
   }
   auto centred = [&](int row, const std::string& text) {
-    const std::string cut = platform::fit_to_width(text, box_text_width);
+    const std::string cut = platform::cut_to_width(text, box_text_width);
     const int w = platform::display_width(cut);
     put_screen(0, row, 2 + (box_text_width - w) / 2, cut, fore, back);
   };

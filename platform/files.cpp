@@ -547,25 +547,26 @@ int DosFindClose(HDir hdir) {
   return 0;
 }
 
-bool scan_may_enter(const std::string& path) {
+namespace {
+
+// The check of scan_may_enter; with other_drives also no mount that is the
+// root of another drive (sealed_mount knows the pseudo file systems too).
+bool may_enter(const std::string& path, bool other_drives) {
   detail::ResolvedPath r;
   if (detail::resolve(path, r)) return true;  // the search reports it
   FileStat st;
   // A drive's root may be reached through a link; below it no link is entered.
   if (file_system().stat(r.host, r.root, st) != 0) return true;
   if (!S_ISDIR(st.mode)) return S_ISREG(st.mode);
+  if (other_drives && !r.root) return !detail::sealed_mount(st.dev, st.ino, r.host);
   return !detail::pseudo_fs_device(st.dev);
 }
 
-bool walk_may_enter(const std::string& path) {
-  detail::ResolvedPath r;
-  if (detail::resolve(path, r)) return true;  // the search reports it
-  FileStat st;
-  if (file_system().stat(r.host, r.root, st) != 0) return true;
-  if (!S_ISDIR(st.mode)) return S_ISREG(st.mode);
-  if (r.root) return !detail::pseudo_fs_device(st.dev);  // the drive's own root
-  return !detail::sealed_mount(st.dev, st.ino, r.host);
-}
+}  // namespace
+
+bool scan_may_enter(const std::string& path) { return may_enter(path, false); }
+
+bool walk_may_enter(const std::string& path) { return may_enter(path, true); }
 
 // ---- attributes of a path ----
 

@@ -306,6 +306,7 @@ TEST_F(GrepTest, TheBoxShowsItsTitlesAndTheLatestHits) {
   EXPECT_NE(list_test::screen_row(top + 1).find("(001) C:\\WORK\\A.TXT"), std::string::npos);
   EXPECT_NE(list_test::screen_row(top + 2).find("(00002) n2"), std::string::npos);
   EXPECT_NE(list_test::screen_row(top + 3).find("(00003) n3"), std::string::npos);
+  list_test::expect_golden("grep_box.txt", list_test::screen_text());
   const std::string before = list_test::screen_text();
   general_box_prep(0);
   EXPECT_NE(list_test::screen_row(top).find(" ERROR LOG "), std::string::npos);

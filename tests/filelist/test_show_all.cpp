@@ -65,10 +65,13 @@ class KeyAtDirectory : public platform::RealFileSystem {
  public:
   int open_dir(const std::string& path, int& fd) override {
     ++opened;
+    if (!snap_at.empty() && path.find(snap_at) != std::string::npos) snapshot = list_test::screen_text();
     if (!part.empty() && path.find(part) != std::string::npos) key_slot = key;
     return platform::RealFileSystem::open_dir(path, fd);
   }
   std::string part;
+  std::string snap_at;
+  std::string snapshot;
   int16_t key = 0;
   std::atomic<int> opened{0};
 };
@@ -86,7 +89,9 @@ class ShowAllTest : public list_test::ListTest {
  protected:
   std::string extra_drives() const override {
     fs::create_directories(base_ / "b");
-    return ";B=" + (base_ / "b").string();
+    fs::create_directories(base_ / "c" / "MNT");
+    // C:\MNT is the root of a drive of its own.
+    return ";B=" + (base_ / "b").string() + ";E=" + (base_ / "c" / "MNT").string();
   }
   void SetUp() override {
     ListTest::SetUp();
@@ -99,11 +104,12 @@ class ShowAllTest : public list_test::ListTest {
     spit(c_ / "OTHER" / "c.txt", "needle twice\nneedle\n");
     spit(d_ / "DATA" / "d.txt", "needle\n");
     spit(base_ / "b" / "x.txt", "needle\n");
+    spit(c_ / "MNT" / "m.txt", "needle\n");
     tree_test::builtin_colours();
     tree_test::make_tree({{"B:\\", {}},
-                          {"C:\\", {{1, "OTHER"}, {1, "WORK"}, {2, "SUB"}}},
+                          {"C:\\", {{1, "OTHER"}, {1, "WORK"}, {2, "SUB"}, {1, "MNT"}}},
                           {"D:\\", {{1, "DATA"}}}});
-    tree_entry_total = 7;
+    tree_entry_total = 8;
     mode = tree_mode;
     display_mode = display_tree;
     tree_box = 1;
@@ -185,17 +191,24 @@ TEST_F(ShowAllTest, ABranchCollectsItsDirectoriesOnly) {
   EXPECT_FALSE(mode_on(mb::show_all_list_mode));
 }
 
-TEST_F(ShowAllTest, AllDisksLeaveTheExcludedDrives) {
+TEST_F(ShowAllTest, AllDisksLeaveTheExcludedDrivesAndOtherDrivesMounts) {
   type_enter();
   push_box_answer(1);  // all disks
   KeyAtDirectory counting;
+  counting.snap_at = "/DATA";
   platform::set_file_system(&counting);
+  // No time passes: the progress line shows the first directory's state.
+  platform::VirtualClock clock;
+  platform::set_clock(&clock);
   EXPECT_EQ(run(), LOOP_CONTINUE);
+  platform::set_clock(nullptr);
+  // The progress box over the tree while the walk reads D:\DATA.
+  list_test::expect_golden("show_all_walk.txt", counting.snapshot);
   ASSERT_EQ(list_calls.size(), 1u);
   EXPECT_EQ(list_calls[0].queue, (std::vector<std::string>{"C:\\OTHER\\c.txt", "C:\\WORK\\SUB\\b.txt",
                                                            "C:\\WORK\\a.txt", "D:\\DATA\\d.txt"}));
-  // B: is in the default exclusion list with A:.
-  EXPECT_EQ(show_all_dirs_searched, 6);
+  // B: is in the default exclusion list with A:; C:\MNT is passed over.
+  EXPECT_EQ(show_all_dirs_searched, 7);
 }
 
 TEST_F(ShowAllTest, TheProgressLineIsDrawnAtMostTwentyTimesASecond) {
