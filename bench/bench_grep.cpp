@@ -65,12 +65,21 @@ fs::path grep_files_dir() {
   return dir;
 }
 
-long lines_in(const fs::path& p) {
+// The line numbers of the hits: "  (00042) ..." lines of FOLDRIX.GRP, or
+// "FILE:42:..." lines of grep's output.
+std::vector<long> hit_numbers(const fs::path& p, bool ours) {
   std::ifstream in(p, std::ios::binary);
-  long n = 0;
+  std::vector<long> v;
   std::string line;
-  while (std::getline(in, line)) ++n;
-  return n;
+  while (std::getline(in, line)) {
+    if (ours) {
+      if (line.rfind("  (", 0) == 0) v.push_back(std::atol(line.c_str() + 3));
+    } else {
+      const size_t a = line.find(':');
+      if (a != std::string::npos) v.push_back(std::atol(line.c_str() + a + 1));
+    }
+  }
+  return v;
 }
 
 }  // namespace
@@ -124,8 +133,8 @@ int main() {
     peer();
     const double o = best_of(3, ours);
     const double p = best_of(3, peer);
-    const long peer_hits = lines_in(peer_out);
-    const bool agree = hits == peer_hits;
+    const std::vector<long> mine = hit_numbers(out, true);
+    const bool agree = static_cast<size_t>(hits) == mine.size() && mine == hit_numbers(peer_out, false);
     std::printf("%s: ratio %.2f (ours %.3f s, grep %.3f s) %d hits %s\n", fold ? "grep_literal_nocase" : "grep_literal",
                 o / p, o, p, hits, agree ? "agree" : "DIFFER");
     if (!agree) status = 1;
