@@ -125,6 +125,7 @@ int grep_directory() {
   }
   for (int i = 0; i < static_cast<int>(file_list.size()); ++i) {
     if (int k = typed_stop()) return k;
+    if (file_list[static_cast<size_t>(i)].attrib & platform::ATTR_DIRECTORY) continue;
     std::string name;
     set_buffer_edit(207, name, i, mode.load());
     disp_confirm_proc(4, i, name, std::string());

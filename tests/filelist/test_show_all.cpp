@@ -328,6 +328,23 @@ TEST_F(ShowAllTest, GrepAllOfADirectoryWithoutSubdirectoriesAsksNoMore) {
   EXPECT_EQ(grep_files_with_hits, 3);
 }
 
+TEST_F(ShowAllTest, GrepAllReadsFilesOnly) {
+  grep_filespec = "*.*";
+  cursor_on(1, 2);  // C:\WORK with its subdirectory and the ".." entry
+  for (char c : std::string("needle")) platform::input_pipe().write({static_cast<uint16_t>(c), 0, 0});
+  type_enter();
+  push_box_answer(0);  // no replace
+  type_enter();        // the filespec
+  push_box_answer(0);  // the branch
+  push_box_answer(1);  // this directory only
+  push_box_answer(1);  // *.* is correct
+  EXPECT_EQ(run(mb::grep_mode), LOOP_CONTINUE);
+  EXPECT_TRUE(shown("ask: The FILESPEC for GREP ALL Dirs is *.*!  Is this correct"));
+  EXPECT_FALSE(asked_about("Can't open input file"));
+  EXPECT_EQ(grep_files_searched, 2);  // a.txt and z.doc
+  EXPECT_EQ(grep_hit_count, 2);
+}
+
 TEST_F(ShowAllTest, EntireSystemAsksItsQuestionsInTheFirstDirectoryOnly) {
   entire_function_number = 37;
   type_enter();
