@@ -183,7 +183,7 @@ void file_error(const std::string& text) {
 // in its place only when complete and when a line changed.
 class ReplaceWriter {
  public:
-  ReplaceWriter(const std::string& host, uint32_t mode) : host_(host), mode_(mode) {
+  ReplaceWriter(const std::string& host, uint32_t mode) : mode_(mode) {
     error_ = writer_.create(host);
     created_ = error_ == 0;
   }
@@ -211,7 +211,6 @@ class ReplaceWriter {
 
  private:
   platform::AtomicFileWriter writer_;
-  std::string host_;
   uint32_t mode_;
   std::string buffer_;
   int error_ = 0;
