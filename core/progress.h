@@ -7,3 +7,5 @@
 // writes the progress line for it. Answers 0 go on, 1 skip the item, 27 stop.
 int confirm_proc(int function_number, int item, int show_flag, int ask, const std::string& item_name,
                  const std::string& destination);
+// Writes the progress line of one item of file function function_number.
+void disp_confirm_proc(int function_number, int item, const std::string& item_name, const std::string& destination);

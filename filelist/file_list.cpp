@@ -379,7 +379,9 @@ int load_directory(int reset, int interactive, int walk_position) {
     }
     if (result != 0) break;
   }
-  file_list.shrink_to_fit();
+  // A SHOW ALL collection appends directory after directory: trimming
+  // after each would copy the whole list every time.
+  if (!collecting) file_list.shrink_to_fit();
   file_list_allocated = static_cast<int32_t>(file_list.size());
   show_all_stats();
   set_window_count(static_cast<int>(file_list.size()));

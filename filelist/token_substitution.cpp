@@ -2,11 +2,7 @@
 
 #include <utility>
 
-namespace {
-constexpr size_t line_room = 259;
-}  // namespace
-
-int token_substitution(std::string& line, const std::string& token, const std::string& value) {
+int token_substitution(std::string& line, const std::string& token, const std::string& value, size_t room) {
   if (token.empty()) return 1;
   size_t at = line.find(token);
   if (at == std::string::npos) return 1;
@@ -20,7 +16,7 @@ int token_substitution(std::string& line, const std::string& token, const std::s
     at = line.find(token, from);
   }
   out.append(line, from, std::string::npos);
-  if (out.size() > line_room) out.resize(line_room);
+  if (out.size() > room) out.resize(room);
   line = std::move(out);
   return 0;
 }

@@ -16,16 +16,20 @@
 #include "filelist/copy.h"
 #include "filelist/editor_launch.h"
 #include "filelist/file_list.h"
+#include "filelist/grep.h"
 #include "filelist/item_paths.h"
 #include "filelist/list_rows.h"
 #include "filelist/list_window.h"
 #include "filelist/rename_delete.h"
+#include "filelist/show_all.h"
 #include "filelist/view_box.h"
 #include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "language/command_table.h"
 #include "language/general_commands.h"
 #include "language/option_editor.h"
+#include "language/list_window_commands.h"
+#include "language/navigation_commands.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
@@ -102,6 +106,8 @@ void install_hooks() {
   format_files_hook = format_files;
   case_switch_options_hook = case_switch_options;
   join_files_hook = join_files;
+  tcase_tree_list_hook = tcase_tree_list;
+  edit_hook = edit;
 
   // organiser
   setup_filename_hook = setup_filename;

@@ -276,6 +276,14 @@ int append_private_file(const std::string& host_path, const std::string& data) {
   return err ? err : close_err;
 }
 
+int open_private_output(const std::string& host_path, bool append, int& fd) {
+  fd = -1;
+  return file_system().open(host_path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (append ? O_APPEND : O_TRUNC),
+                            0600, fd);
+}
+
+int write_all(int fd, const void* data, size_t size) { return write_whole(file_system(), fd, data, size); }
+
 int write_new_private_file(const std::string& host_path, const std::string& data, bool& created) {
   FileSystem& fs = file_system();
   int fd = -1;

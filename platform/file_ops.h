@@ -87,6 +87,15 @@ std::FILE* create_private_file(const std::string& host_path);
 // way. Answers 0 or the errno of the failing step.
 int append_private_file(const std::string& host_path, const std::string& data);
 
+// A fixed-name output file in a shared place (the grep output) opened for
+// writing: emptied, or with append added to, created owner-only when
+// missing, never through a symbolic link. 0 with fd (write it with
+// write_all, close it with file_system().close), or the errno.
+int open_private_output(const std::string& host_path, bool append, int& fd);
+// Every byte of data to fd: 0, or the errno (ENOSPC when the disk took
+// nothing more).
+int write_all(int fd, const void* data, size_t size);
+
 // A file that must not exist yet (a hand-over file in a shared place):
 // created exclusively, never through a symbolic link, readable by its owner
 // only, and data written into it, every write and the close checked. A file

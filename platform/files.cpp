@@ -408,7 +408,9 @@ bool make_record(Search& s, const std::string& lname, FileFindBuf& rec, int& err
 int fill(Search& s, std::vector<FileFindBuf>& buf, uint16_t& count) {
   uint16_t room = count;
   count = 0;
-  if (buf.size() < room) buf.resize(room);
+  // Records are made as names are found: a search of a few names in a
+  // large batch (a walk over many directories) builds no empty records.
+  buf.clear();
   if (s.pending_error) {
     int e = s.pending_error;
     s.pending_error = 0;
@@ -416,6 +418,7 @@ int fill(Search& s, std::vector<FileFindBuf>& buf, uint16_t& count) {
   }
   while (count < room && s.next < s.names.size()) {
     int error = 0;
+    if (buf.size() <= count) buf.emplace_back();
     if (make_record(s, s.names[s.next], buf[count], error)) ++count;
     ++s.next;
     if (error) {
@@ -544,15 +547,26 @@ int DosFindClose(HDir hdir) {
   return 0;
 }
 
-bool scan_may_enter(const std::string& path) {
+namespace {
+
+// The check of scan_may_enter; with other_drives also no mount that is the
+// root of another drive (sealed_mount knows the pseudo file systems too).
+bool may_enter(const std::string& path, bool other_drives) {
   detail::ResolvedPath r;
   if (detail::resolve(path, r)) return true;  // the search reports it
   FileStat st;
   // A drive's root may be reached through a link; below it no link is entered.
   if (file_system().stat(r.host, r.root, st) != 0) return true;
   if (!S_ISDIR(st.mode)) return S_ISREG(st.mode);
+  if (other_drives && !r.root) return !detail::sealed_mount(st.dev, st.ino, r.host);
   return !detail::pseudo_fs_device(st.dev);
 }
+
+}  // namespace
+
+bool scan_may_enter(const std::string& path) { return may_enter(path, false); }
+
+bool walk_may_enter(const std::string& path) { return may_enter(path, true); }
 
 // ---- attributes of a path ----
 

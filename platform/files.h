@@ -88,6 +88,9 @@ int DosFindClose(HDir hdir);
 // be read is left to the search, which reports it.
 bool scan_may_enter(const std::string& path);
 
+// Whether a walk over the tree's directories may read a directory's files:
+// as scan_may_enter, and never a mount that is the root of another drive.
+bool walk_may_enter(const std::string& path);
 // Attributes of a path (a link is followed).
 int DosQFileMode(const std::string& path, uint16_t& attr);
 // Sets read-only, hidden, system and archive (the directory bit is the

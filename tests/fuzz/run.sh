@@ -30,7 +30,7 @@ jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
 cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_C_COMPILER="$cc" \
   -DFOLDRIX_FUZZ_ENGINE="$engine" >/dev/null
 cmake --build "$build" -j"$jobs" --target fuzz_folxpro fuzz_key_decoder fuzz_input_script fuzz_tree_file \
-  fuzz_parm_file fuzz_viewer_lines fuzz_format fuzz_dates_lists fuzz_dict >/dev/null
+  fuzz_parm_file fuzz_viewer_lines fuzz_grep fuzz_format fuzz_dates_lists fuzz_dict >/dev/null
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -63,6 +63,7 @@ fuzz fuzz_input_script "$seconds" "$here"/seeds/input_script/*
 fuzz fuzz_tree_file "$seconds" "$top"/tests/golden/tree/*.dat
 fuzz fuzz_parm_file "$seconds" "$here"/seeds/parm_file/*
 fuzz fuzz_viewer_lines "$seconds" "$here"/seeds/viewer_lines/*
+fuzz fuzz_grep "$seconds" "$here"/seeds/grep/*
 fuzz fuzz_format "$seconds" "$here"/seeds/format/*
 fuzz fuzz_dates_lists "$seconds" "$here"/seeds/dates_lists/*
 echo "fuzz ($engine): no failure"
