@@ -264,7 +264,7 @@ int copy_files(const std::string& source, const std::string& destination, int in
   }
   err = fs.set_times(out.fd(), st.atime_ns, st.mtime_ns);
   if (err == 0) copy_stored_attributes(src_host, out.temporary_path());
-  if (err == 0) err = out.commit(st.mode & 07777);
+  if (err == 0) err = out.commit(st.mode & 07777, false);
   out.abandon();
   if (err) {
     if (dst_floppy && write_side(err)) return -10;
@@ -479,7 +479,7 @@ int tdo_copy(int item, const std::string& destination, const std::string& confir
         platform::FileStat a, b;
         platform::FileSystem& fs = platform::file_system();
         if (fs.stat(platform::host_path(source), true, a) != 0 || fs.stat(platform::host_path(target), true, b) != 0 ||
-            a.size != b.size) {
+            a.size != b.size || platform::flush_file(platform::host_path(target)) != 0) {
           say_time_cleanup("COPY VERIFICATION FAILED!!  MOVE HALTED!!", 2000);
           return -1;
         }
@@ -500,11 +500,11 @@ int tdo_copy(int item, const std::string& destination, const std::string& confir
     if (move_verification.load() &&
         Say_time_confirm_cleanup("VERIFYING COPY before deletion... ", 0, 1) == 27)
       return 27;
-    // The source goes only when the copy is there whole.
+    // The source goes only when the copy is on the disk whole.
     platform::FileStat a, b;
     platform::FileSystem& fs = platform::file_system();
     if (fs.stat(platform::host_path(source), true, a) != 0 || fs.stat(platform::host_path(target), true, b) != 0 ||
-        a.size != b.size) {
+        a.size != b.size || platform::flush_file(platform::host_path(target)) != 0) {
       say_time_cleanup("COPY VERIFICATION FAILED!!  MOVE HALTED!!", 2000);
       result = -1;
     }

@@ -96,12 +96,12 @@ int AtomicFileWriter::write(const void* data, size_t size) {
   return error_ = write_whole(file_system(), fd_, data, size);
 }
 
-int AtomicFileWriter::commit(mode_t mode) {
+int AtomicFileWriter::commit(mode_t mode, bool flush) {
   if (fd_ < 0) return error_ ? error_ : (error_ = EBADF);
   FileSystem& fs = file_system();
   int err = error_;
   if (err == 0) err = fs.chmod(temp_, mode);
-  if (err == 0) err = fs.sync(fd_);
+  if (err == 0 && flush) err = fs.sync(fd_);
   const int close_err = fs.close(fd_);
   fd_ = -1;
   if (err == 0) err = close_err;
@@ -251,6 +251,15 @@ int copy_file_atomically(const std::string& source, const std::string& target) {
   fs.close(in);
   if (err) return err;
   return out.commit(src.mode & 07777);
+}
+
+int flush_file(const std::string& host_path) {
+  FileSystem& fs = file_system();
+  int fd = -1;
+  if (int err = fs.open(host_path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0, fd)) return err;
+  const int err = fs.sync(fd);
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

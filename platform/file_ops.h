@@ -40,7 +40,9 @@ class AtomicFileWriter {
 
   int create(const std::string& host_path);
   int write(const void* data, size_t size);
-  int commit(mode_t mode);
+  // flush false leaves the data to the system's write-back (a copy whose
+  // source stays; the rename still comes only after a checked close).
+  int commit(mode_t mode, bool flush = true);
   void abandon();
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }
@@ -76,6 +78,8 @@ int copy_data(int in_fd, int out_fd, const CopyBetween& between, int64_t& done);
 // Copies source to target the same safe way, with the source's permission
 // bits. A source that is no regular file answers EACCES.
 int copy_file_atomically(const std::string& source, const std::string& target);
+// Puts a file's data on the disk (before a move deletes its source).
+int flush_file(const std::string& host_path);
 // Whether two names are one file.
 bool same_file(const std::string& a, const std::string& b);
 

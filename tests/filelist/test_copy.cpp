@@ -95,8 +95,6 @@ TEST_F(Copy, FaultTableLosesNothing) {
        "confirm: Error reading file."},
       {"close fails", [](FaultyFileSystem& f, int64_t) { f.fail(FsOp::close, ".foldrix-", EIO); }, 0,
        "confirm: Error writing file."},
-      {"sync fails", [](FaultyFileSystem& f, int64_t) { f.fail(FsOp::sync, ".foldrix-", EIO); }, 0,
-       "confirm: Error writing file."},
       {"rename fails", [](FaultyFileSystem& f, int64_t) { f.fail(FsOp::rename, ".foldrix-", EIO); }, 0,
        "confirm: Error writing file."},
       {"times fail", [](FaultyFileSystem& f, int64_t) { f.fail(FsOp::set_times, ".foldrix-", EIO); }, 0,
@@ -316,6 +314,20 @@ TEST_F(Engine, AMoveOntoAFullDiskKeepsItsSource) {
   EXPECT_TRUE(fs::exists(c_ / "WORK" / "one.txt"));
   EXPECT_FALSE(fs::exists(d_ / "OUT" / "one.txt"));
   EXPECT_TRUE(temporaries(d_ / "OUT").empty());
+}
+
+TEST_F(Engine, AMoveWhoseCopyCannotBeFlushedKeepsItsSource) {
+  test_files::spit(c_ / "WORK" / "one.txt", "ONE");
+  load();
+  mark("one.txt");
+  FaultyFileSystem faulty;
+  faulty.fail(FsOp::sync, "OUT", EIO);
+  {
+    platform::ScopedFileSystem use(faulty);
+    EXPECT_NE(run(53, "D:\\OUT"), 0);
+  }
+  EXPECT_TRUE(shown("timed: COPY VERIFICATION FAILED!!  MOVE HALTED!!"));
+  EXPECT_EQ(test_files::slurp(c_ / "WORK" / "one.txt"), "ONE");
 }
 
 TEST_F(Engine, EscapeAfterTheSecondItemLeavesTheRestMarked) {
