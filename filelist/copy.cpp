@@ -198,6 +198,15 @@ void copy_stored_attributes(const std::string& source_host, const std::string& t
     fs.set_xattr(temp, platform::attrib_xattr, value);
 }
 
+// Whether the copy of a move is there whole and on the disk: the source
+// goes only then.
+bool whole_on_disk(const std::string& source, const std::string& target) {
+  platform::FileStat a, b;
+  platform::FileSystem& fs = platform::file_system();
+  return fs.stat(platform::host_path(source), true, a) == 0 && fs.stat(platform::host_path(target), true, b) == 0 &&
+         a.size == b.size && platform::flush_file(platform::host_path(target)) == 0;
+}
+
 }  // namespace
 
 bool same_file_paths(const std::string& source, const std::string& destination) {
@@ -476,10 +485,7 @@ int tdo_copy(int item, const std::string& destination, const std::string& confir
     if (rc == rc_os::NOT_SAME_DEVICE) {
       result = copy_proc(function_number, source, target);
       if (result == 0) {
-        platform::FileStat a, b;
-        platform::FileSystem& fs = platform::file_system();
-        if (fs.stat(platform::host_path(source), true, a) != 0 || fs.stat(platform::host_path(target), true, b) != 0 ||
-            a.size != b.size || platform::flush_file(platform::host_path(target)) != 0) {
+        if (!whole_on_disk(source, target)) {
           say_time_cleanup("COPY VERIFICATION FAILED!!  MOVE HALTED!!", 2000);
           return -1;
         }
@@ -500,11 +506,7 @@ int tdo_copy(int item, const std::string& destination, const std::string& confir
     if (move_verification.load() &&
         Say_time_confirm_cleanup("VERIFYING COPY before deletion... ", 0, 1) == 27)
       return 27;
-    // The source goes only when the copy is on the disk whole.
-    platform::FileStat a, b;
-    platform::FileSystem& fs = platform::file_system();
-    if (fs.stat(platform::host_path(source), true, a) != 0 || fs.stat(platform::host_path(target), true, b) != 0 ||
-        a.size != b.size || platform::flush_file(platform::host_path(target)) != 0) {
+    if (!whole_on_disk(source, target)) {
       say_time_cleanup("COPY VERIFICATION FAILED!!  MOVE HALTED!!", 2000);
       result = -1;
     }

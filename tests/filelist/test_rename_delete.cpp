@@ -247,3 +247,27 @@ TEST(Thermometer, BarHeightAndCells) {
 }
 
 }  // namespace
+
+namespace {
+
+// The thermometer beside a full-screen list: 2 of 4 files done.
+TEST_F(Files, ThermometerGolden) {
+  full_screen_record();
+  record_.item_count = 4;
+  record_.marked_count = 4;
+  record_.marked_bytes = 400;
+  tree_totals = TreeTotals{};
+  tree_totals.tt_dirs = 1;
+  tree_totals.tt_files = 0;
+  tree_totals.tt_total_bytes = 400;
+  thermom_popup(37, -1, 0, pc_mode, 0, 1);
+  thermom_popup(37, -2, 100, pc_mode, 0, 1);
+  thermom_popup(37, -2, 100, pc_mode, 0, 1);
+  EXPECT_EQ(tree_totals.tt_files_done, 2);
+  EXPECT_EQ(tree_totals.tt_bytes_done, 200);
+  EXPECT_EQ(thermometer.column, 8);
+  expect_golden("thermometer_list_25.txt", screen_text());
+  thermom_popup(37, -3, 0, pc_mode, 0, 1);
+}
+
+}  // namespace
