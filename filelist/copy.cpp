@@ -515,6 +515,43 @@ int tdo_copy(int item, const std::string& destination, const std::string& confir
   return result;
 }
 
+std::string typed_path_case(const std::string& path) {
+  if (path.size() < 3 || path[1] != ':' || path[2] != '\\') return path;
+  std::string done = path.substr(0, 3);
+  size_t at = 3;
+  while (at < path.size()) {
+    size_t end = path.find('\\', at);
+    if (end == std::string::npos) end = path.size();
+    const std::string part = path.substr(at, end - at);
+    std::string next = done + part;
+    if (!part.empty() && !platform::file_exists(platform::host_path(next), false)) {
+      const std::string dir = platform::host_path(done);
+      platform::FileSystem& fs = platform::file_system();
+      int fd = -1;
+      std::vector<platform::DirName> names;
+      if (fs.open_dir(dir, fd) == 0) {
+        fs.read_dir(fd, names);
+        fs.close(fd);
+      }
+      std::string found;
+      int matches = 0;
+      for (const platform::DirName& n : names) {
+        const std::string shown = platform::program_name(n.name);
+        if (platform::upper(shown) == platform::upper(part)) {
+          found = shown;
+          ++matches;
+        }
+      }
+      if (matches != 1) return done + path.substr(at);
+      next = done + found;
+    }
+    done = next;
+    if (end < path.size()) done += '\\';
+    at = end + 1;
+  }
+  return done;
+}
+
 int check_stat_source(const std::string& name, platform::FileStatus* st) {
   platform::FileStat s;
   if (platform::file_system().stat(platform::host_path(name), true, s) == 0) {

@@ -51,5 +51,9 @@ int check_path(const std::string& destination);
 // True when source and destination are one file (the same device and
 // inode: another spelling, a second drive letter, a hard link).
 bool same_file_paths(const std::string& source, const std::string& destination);
+// A typed path with each component that is missing as typed but matches
+// exactly one name without regard to case replaced by that name (while
+// upcase turns what the user types to upper case).
+std::string typed_path_case(const std::string& path);
 // The refusal of one file as source and destination.
 inline constexpr const char* same_paths_text = "SEVERE ERROR: SOURCE and DESTINATION PATHS are the SAME!!";

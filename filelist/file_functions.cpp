@@ -460,6 +460,7 @@ int window_cmd(FileFunctionRequest& r) {
         cancelled = true;
         result = 27;
       }
+      if (!cancelled && upcase.load() && is_cmd_copy_move_special(f)) destination_text = typed_path_case(destination_text);
       r.destination = destination_text;
     } else {
       destination_text = r.destination;

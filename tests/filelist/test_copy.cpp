@@ -229,6 +229,18 @@ TEST_F(Copy, SecureOverwriteNeverThroughALinkNorIntoAFileWithOtherNames) {
   EXPECT_EQ(test_files::slurp(c_ / "WORK" / "target.txt"), "keep");
 }
 
+TEST_F(Copy, ATypedPathTakesTheOneNameThatMatchesWithoutCase) {
+  fs::create_directories(d_ / "Out" / "Mixed");
+  fs::create_directories(d_ / "twice");
+  fs::create_directories(d_ / "TWICE");
+  EXPECT_EQ(typed_path_case("D:\\OUT\\MIXED"), "D:\\OUT\\MIXED");  // D:\OUT exists as typed
+  EXPECT_EQ(typed_path_case("D:\\OUT\\MIXED\\"), "D:\\OUT\\MIXED\\");
+  fs::remove_all(d_ / "OUT");
+  EXPECT_EQ(typed_path_case("D:\\OUT\\MIXED"), "D:\\Out\\Mixed");
+  EXPECT_EQ(typed_path_case("D:\\Twice\\X"), "D:\\Twice\\X");  // two names match: as typed
+  EXPECT_EQ(typed_path_case("D:\\NONE\\X"), "D:\\NONE\\X");
+}
+
 TEST_F(Copy, SpecialCopyCompares) {
   test_files::spit(src(), "ABCDEF");
   test_files::spit(dst(), "ABCDEF");
