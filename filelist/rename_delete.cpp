@@ -66,8 +66,11 @@ void stamp_entry(FileListEntry& e, uint16_t date, uint16_t time) {
   e.day_text[1] = d[1];
   e.month_text[0] = month >= 10 ? '1' : ' ';
   e.month_text[1] = static_cast<char>('0' + month % 10);
-  e.year_text[0] = static_cast<char>('8' + years / 10);
-  e.year_text[1] = static_cast<char>('0' + years % 10);
+  // The year's own last two digits, as the list shows them (the tens
+  // counted on from '8' would run past '9' after 1999).
+  const std::string y = two_digits((1980 + years) % 100);
+  e.year_text[0] = y[0];
+  e.year_text[1] = y[1];
   const int hour = (time >> 11) & 0x1F, minute = (time >> 5) & 0x3F, second = (time & 0x1F) * 2;
   char buf[16];
   std::snprintf(buf, sizeof buf, "%2d:%02d:%02d", hour, minute, second);

@@ -100,6 +100,7 @@ TEST_F(Files, SetDateReadsTwoDigitYearsAsThisCentury) {
     EXPECT_EQ(1980 + (date >> 9), c.year) << c.text;
     EXPECT_EQ((time & 0x1F) * 2, 30);  // 31 seconds store 15 two-second units
     EXPECT_EQ(std::string(file_list[static_cast<size_t>(n)].time_text, 8), "10:30:30");
+    EXPECT_EQ(std::string(file_list[static_cast<size_t>(n)].year_text, 2), std::to_string(c.year).substr(2));
   }
 }
 
