@@ -472,12 +472,14 @@ int tdo_copy(int item, const std::string& destination, const std::string& confir
       return 1;
     }
   }
-  if (same_file_paths(source, target)) {
-    say_time_cleanup(same_paths_text, 3000);
-    return -1;
-  }
   int result = 0;
   if (move && move_by_rename) {
+    // (copy_files refuses one file as both itself; a rename onto itself
+    // would answer done.)
+    if (same_file_paths(source, target)) {
+      say_time_cleanup(same_paths_text, 3000);
+      return -1;
+    }
     // A move by rename never replaces a file.
     int rc = platform::file_exists(platform::host_path(target), false) ? rc_os::ACCESS_DENIED
                                                                       : platform::DosMove(source, target);
