@@ -104,12 +104,14 @@ int entire_directory() {
   request.window_type = static_cast<int16_t>(mode.load());
   request.function_number = entire_function_number;
   request.ask_flag = static_cast<int16_t>(mode_on(mb::show_all_pass));
-  request.destination = &entire_destination;
+  request.destination = entire_destination;
   request.list_window = current_window;
   request.current_item_only = 0;
   request.thermometer_flag = 1;
   request.space_check = 0;
   const int r = window_cmd(request);
+  // The destination asked for in the first directory serves the others.
+  if (request.ask_flag) entire_destination = request.destination;
   mode_clear(mb::show_all_pass);
   mode_set(mb::show_all_mode);
   redraw_tree_top_line(0);

@@ -8,6 +8,7 @@
 #include "core/launch.h"
 #include "core/message_boxes.h"
 #include "core/mouse_mapping.h"
+#include "core/progress.h"
 #include "core/prompts.h"
 #include "core/screen_modes.h"
 #include "core/timer_threads.h"
@@ -47,6 +48,7 @@
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
 #include "tree/tree_mouse.h"
+#include "tree/tree_screen.h"
 #include "tree/tree_workers.h"
 
 void install_hooks() {
@@ -119,4 +121,12 @@ void install_hooks() {
   set_pc_structure_hook = set_pc_structure;
   check_path_hook = check_path;
   parse_name_hook = parse_name;
+
+  // core: what the thermometer and the confirmations reach of the tree and
+  // the file lists
+  tree_current_hook = [](int on) { tree_current(on, cur_disk.load(), cur_dir.load(), h_off.load(), v_off.load()); };
+  setup_path_hook = setup_path;
+  display_filename_hook = display_filename;
+  host_disk_display_name_hook = host_disk_display_name;
+  tree_header_redraw_hook = tree_display_header;
 }

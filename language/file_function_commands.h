@@ -1,5 +1,7 @@
 #pragma once
 // The file-function and toggle commands.
+#include <string>
+
 #include "core/interpreter.h"
 
 int tcase_functions(int command, StatementRef statement, int item, int window_type);
@@ -10,3 +12,4 @@ int case_toggle(int command, StatementRef statement, int item, int window_type);
 int case_switch_session(int command, StatementRef statement, int item, int window_type);
 int case_os2_call(int command, StatementRef statement, int item, int window_type);
 int case_mk_tree(int command, StatementRef statement, int item, int window_type);
+int test_wait_flag(const std::string& line);

@@ -8,3 +8,4 @@
 void torvane() { stand_in("torvane"); }
 
 int get_avail_memory(int64_t& size) { return platform::available_memory(size); }
+int switch_session(const std::string& name) { return stand_in("switch_session " + name, 0); }

@@ -217,6 +217,35 @@ int FaultyFileSystem::sync(int fd) {
   return RealFileSystem::sync(fd);
 }
 
+int FaultyFileSystem::copy_range(int in_fd, int out_fd, size_t n, size_t& copied) {
+  copied = 0;
+  const std::string in_path = path_of(in_fd);
+  if (int e = check(FsOp::copy_range, in_path)) return e;
+  if (int e = check(FsOp::copy_range, path_of(out_fd))) return e;
+  // The read-error and full-disk rules hold for the kernel's copy too.
+  size_t want = n;
+  bool read_limited = false, space_limited = false;
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    if (read_error_left_ >= 0 && in_path.find(read_error_part_) != std::string::npos) {
+      if (read_error_left_ == 0) return EIO;
+      if (int64_t(want) > read_error_left_) want = size_t(read_error_left_);
+      read_limited = true;
+    }
+    if (space_left_ >= 0) {
+      if (space_left_ == 0) return ENOSPC;
+      if (int64_t(want) > space_left_) want = size_t(space_left_);
+      space_limited = true;
+    }
+  }
+  int e = RealFileSystem::copy_range(in_fd, out_fd, want, copied);
+  std::lock_guard<std::mutex> lock(m_);
+  written_ += int64_t(copied);
+  if (read_limited) read_error_left_ -= int64_t(copied);
+  if (space_limited) space_left_ -= int64_t(copied);
+  return e;
+}
+
 int FaultyFileSystem::chmod(const std::string& path, unsigned mode) {
   if (int e = check(FsOp::chmod, path)) return e;
   return RealFileSystem::chmod(path, mode);

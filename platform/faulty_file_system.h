@@ -63,6 +63,7 @@ class FaultyFileSystem : public RealFileSystem {
   int seek(int fd, int64_t offset, int whence, int64_t& pos) override;
   int close(int fd) override;
   int sync(int fd) override;
+  int copy_range(int in_fd, int out_fd, size_t n, size_t& copied) override;
   int chmod(const std::string& path, unsigned mode) override;
   int set_times(int fd, int64_t atime_ns, int64_t mtime_ns) override;
   int get_xattr(const std::string& path, bool follow, const char* attr, std::string& value) override;

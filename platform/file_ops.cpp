@@ -96,12 +96,12 @@ int AtomicFileWriter::write(const void* data, size_t size) {
   return error_ = write_whole(file_system(), fd_, data, size);
 }
 
-int AtomicFileWriter::commit(mode_t mode) {
+int AtomicFileWriter::commit(mode_t mode, bool flush) {
   if (fd_ < 0) return error_ ? error_ : (error_ = EBADF);
   FileSystem& fs = file_system();
   int err = error_;
   if (err == 0) err = fs.chmod(temp_, mode);
-  if (err == 0) err = fs.sync(fd_);
+  if (err == 0 && flush) err = fs.sync(fd_);
   const int close_err = fs.close(fd_);
   fd_ = -1;
   if (err == 0) err = close_err;
@@ -209,14 +209,76 @@ int open_for_reading(const std::string& host_path, bool follow_links, int& fd) {
   return 0;
 }
 
+int open_for_overwrite(const std::string& host_path, int& fd) {
+  FileSystem& fs = file_system();
+  fd = -1;
+  int h = -1;
+  if (int err = fs.open(host_path, O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0, h)) return err;
+  FileStat st;
+  int err = fs.fstat(h, st);
+  if (err == 0 && !st.is_regular()) err = EACCES;
+  if (err == 0 && st.nlink != 1) err = EMLINK;
+  if (err) {
+    fs.close(h);
+    return err;
+  }
+  fd = h;
+  return 0;
+}
+
+int copy_data(int in_fd, int out_fd, const CopyBetween& between, int64_t& done) {
+  FileSystem& fs = file_system();
+  constexpr size_t chunk = size_t(64) << 20;
+  done = 0;
+  bool kernel = true;
+  std::vector<char> buf;
+  for (;;) {
+    if (kernel) {
+      size_t copied = 0;
+      const int err = fs.copy_range(in_fd, out_fd, chunk, copied);
+      if (err == ENOSYS || err == EXDEV || err == EINVAL || err == EOPNOTSUPP) {
+        // Nothing of this call reached the output: go on by reads and writes.
+        kernel = false;
+        continue;
+      }
+      if (err) return err;
+      if (copied == 0) return 0;
+      done += int64_t(copied);
+    } else {
+      if (buf.empty()) buf.resize(size_t(1) << 20);
+      size_t got = 0;
+      if (int err = fs.read(in_fd, buf.data(), buf.size(), got)) return err;
+      if (got == 0) return 0;
+      if (int err = write_whole(fs, out_fd, buf.data(), got)) return err;
+      done += int64_t(got);
+    }
+    if (between && !between(done)) return ECANCELED;
+  }
+}
+
 int copy_file_atomically(const std::string& source, const std::string& target) {
   FileSystem& fs = file_system();
+  int in = -1;
+  if (int err = open_for_reading(source, true, in)) return err;
   FileStat src;
-  if (int err = fs.stat(source, true, src)) return err;
-  if (!S_ISREG(src.mode)) return EACCES;
-  std::string contents;
-  if (int err = read_whole_file(source, contents)) return err;
-  return write_file_atomically(target, contents, src.mode & 07777);
+  int err = fs.fstat(in, src);
+  AtomicFileWriter out;
+  if (err == 0) err = out.create(target);
+  int64_t done = 0;
+  if (err == 0) err = copy_data(in, out.fd(), nullptr, done);
+  if (err == 0 && done != src.size) err = EIO;
+  fs.close(in);
+  if (err) return err;
+  return out.commit(src.mode & 07777);
+}
+
+int flush_file(const std::string& host_path) {
+  FileSystem& fs = file_system();
+  int fd = -1;
+  if (int err = fs.open(host_path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC, 0, fd)) return err;
+  const int err = fs.sync(fd);
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
 }
 
 bool same_file(const std::string& a, const std::string& b) {

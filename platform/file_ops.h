@@ -5,7 +5,9 @@
 // the failing step (os2_error turns it into a result code).
 #include <sys/types.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -38,10 +40,16 @@ class AtomicFileWriter {
 
   int create(const std::string& host_path);
   int write(const void* data, size_t size);
-  int commit(mode_t mode);
+  // flush false leaves the data to the system's write-back (a copy whose
+  // source stays; the rename still comes only after a checked close).
+  int commit(mode_t mode, bool flush = true);
   void abandon();
   bool is_open() const { return fd_ >= 0; }
   int error() const { return error_; }
+  // The temporary file's descriptor and path (for data copied into it and
+  // its times and attributes set before commit).
+  int fd() const { return fd_; }
+  const std::string& temporary_path() const { return temp_; }
 
  private:
   std::string target_, temp_;
@@ -58,9 +66,25 @@ int read_own_file(const std::string& host_path, std::string& contents);
 // regular file (never opening a FIFO or a device), ELOOP for a symbolic
 // link when follow_links is false.
 int open_for_reading(const std::string& host_path, bool follow_links, int& fd);
+// Opens a file to be overwritten in place (the secure delete): write-only,
+// never through a symbolic link (ELOOP), only a regular file (EACCES) with
+// no other name (EMLINK), so that no copy of the data lives on elsewhere.
+int open_for_overwrite(const std::string& host_path, int& fd);
+// Asked between the chunks of a copy with the bytes copied so far; false
+// stops the copy.
+using CopyBetween = std::function<bool(int64_t done)>;
+// The one data copier: everything from the current place of in_fd to
+// out_fd, by the kernel's copy in chunks of 64 MiB where the pair allows
+// it, else by reads and writes through a 1 MiB buffer. between (when set)
+// is asked after each chunk. Answers 0, ECANCELED when between stopped it,
+// or the errno of the failing step (ENOSPC for a write that puts nothing);
+// done holds the bytes copied.
+int copy_data(int in_fd, int out_fd, const CopyBetween& between, int64_t& done);
 // Copies source to target the same safe way, with the source's permission
 // bits. A source that is no regular file answers EACCES.
 int copy_file_atomically(const std::string& source, const std::string& target);
+// Puts a file's data on the disk (before a move deletes its source).
+int flush_file(const std::string& host_path);
 // Whether two names are one file.
 bool same_file(const std::string& a, const std::string& b);
 

@@ -37,6 +37,7 @@ const char* fs_op_name(FsOp op) {
     case FsOp::get_xattr: return "get_xattr";
     case FsOp::set_xattr: return "set_xattr";
     case FsOp::sync: return "sync";
+    case FsOp::copy_range: return "copy_range";
   }
   return "?";
 }
@@ -268,6 +269,18 @@ int RealFileSystem::close(int fd) {
 }
 
 int RealFileSystem::sync(int fd) { return ::fsync(fd) == 0 ? 0 : errno; }
+
+int RealFileSystem::copy_range(int in_fd, int out_fd, size_t n, size_t& copied) {
+  copied = 0;
+  for (;;) {
+    const ssize_t r = ::copy_file_range(in_fd, nullptr, out_fd, nullptr, n, 0);
+    if (r >= 0) {
+      copied = static_cast<size_t>(r);
+      return 0;
+    }
+    if (errno != EINTR) return errno;
+  }
+}
 
 int RealFileSystem::chmod(const std::string& path, unsigned mode) {
   PathAt at(path);

@@ -59,6 +59,7 @@ enum class FsOp {
   get_xattr,
   set_xattr,
   sync,
+  copy_range,
 };
 const char* fs_op_name(FsOp op);
 
@@ -91,6 +92,11 @@ class FileSystem {
   virtual int close(int fd) = 0;
   // Puts the file's data on the disk.
   virtual int sync(int fd) = 0;
+  // Copies up to n bytes from the current place of in_fd to the current
+  // place of out_fd inside the kernel; copied 0 with answer 0 is the end of
+  // the input. ENOSYS, EXDEV, EINVAL, EOPNOTSUPP: the pair cannot be copied
+  // this way (read and write instead).
+  virtual int copy_range(int in_fd, int out_fd, size_t n, size_t& copied) = 0;
   virtual int chmod(const std::string& path, unsigned mode) = 0;
   // Times in nanoseconds since the epoch; a negative time is left unchanged.
   virtual int set_times(int fd, int64_t atime_ns, int64_t mtime_ns) = 0;
@@ -121,6 +127,7 @@ class RealFileSystem : public FileSystem {
   int seek(int fd, int64_t offset, int whence, int64_t& pos) override;
   int close(int fd) override;
   int sync(int fd) override;
+  int copy_range(int in_fd, int out_fd, size_t n, size_t& copied) override;
   int chmod(const std::string& path, unsigned mode) override;
   int set_times(int fd, int64_t atime_ns, int64_t mtime_ns) override;
   int get_xattr(const std::string& path, bool follow, const char* attr, std::string& value) override;

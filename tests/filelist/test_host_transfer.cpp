@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/input.h"
+#include "filelist/item_paths.h"
 #include "include/window_types.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -58,6 +59,13 @@ class HostTransfer : public ::testing::Test {
 
   fs::path log_file() const { return drives.c / "#HOST.CMD"; }
   std::vector<std::string> log_lines() const { return test_files::split_lines(test_files::slurp(log_file())); }
+  // The questions the boxes asked.
+  static std::vector<std::string> asked() {
+    std::vector<std::string> out;
+    for (const std::string& m : shown_messages())
+      if (m.rfind("ask: ", 0) == 0) out.push_back(m);
+    return out;
+  }
   bool shown(const std::string& line) const {
     std::vector<std::string> m = shown_messages();
     return std::find(m.begin(), m.end(), line) != m.end();
@@ -378,40 +386,42 @@ class DoSend : public HostTransfer {
 
 TEST_F(DoSend, ConfirmsAndRunsTheCommandProgramWithoutALogLine) {
   programs.nul_recorder("os2cmd", 4);
+  push_box_answer(1);
   EXPECT_EQ(do_send(20, 0, "BOB AT HOST", "send"), 4);
-  EXPECT_EQ(stand_ins::calls({"confirm_proc"}),
-            std::vector<std::string>{"confirm_proc 20 0 1 1 PROFILE EXEC A1 BOB AT HOST"});
+  EXPECT_EQ(asked(), std::vector<std::string>{"ask: SEND PROFILE EXEC A1 TO BOB AT HOST ON " + host_disk_display_name()});
   EXPECT_EQ(programs.runs("os2cmd"), (std::vector<std::vector<std::string>>{
                                          {"@C", "sendf", "PROFILE", "EXEC", "A1", "BOB AT HOST", "@E"}}));
   EXPECT_FALSE(fs::exists(log_file()));
 
   // Without a verb nothing is asked; an empty type is no argument.
-  stand_ins::clear();
+  clear_shown_messages();
   file_list[0].ft = "";
   EXPECT_EQ(do_send(60, 0, "BOB", ""), 4);
-  EXPECT_EQ(stand_ins::calls({"confirm_proc"}), std::vector<std::string>{"confirm_proc 60 0 1 0 PROFILE A1 BOB"});
+  EXPECT_TRUE(asked().empty());
   EXPECT_EQ(programs.runs("os2cmd").back(), (std::vector<std::string>{"@C", "sendf", "PROFILE", "A1", "BOB", "@E"}));
 }
 
 TEST_F(DoSend, ARefusedConfirmationOrGoneItemRunsNothing) {
   programs.nul_recorder("os2cmd");
-  stand_ins::answer_next("confirm_proc", 27);
+  push_box_answer(27);
   EXPECT_EQ(do_send(20, 0, "BOB", "send"), 27);
-  stand_ins::answer_next("confirm_proc", 1);
+  push_box_answer(0);
   EXPECT_EQ(do_send(20, 0, "BOB", "send"), 1);
 
   file_list[0].name = "*DELETED";
   EXPECT_EQ(do_send(20, 0, "BOB", "send"), -1);
   EXPECT_TRUE(shown("confirm: This file has been DELETED and you can't SEND it!"));
-  EXPECT_EQ(stand_ins::count("confirm_proc"), 2);
+  EXPECT_EQ(asked().size(), 2u);
   EXPECT_TRUE(programs.runs("os2cmd").empty());
 }
 
 TEST_F(DoSend, AMissingCommandProgramAnswersEscapeOrZero) {
   commun_cmd_prog.set("foldrix-no-such-cmd");
+  push_box_answer(1);  // the confirmation
   push_box_answer(27);
   EXPECT_EQ(do_send(20, 0, "BOB", "send"), 27);
   EXPECT_EQ(shown_messages().back(), "missing: The Communication Program: foldrix-no-such-cmd" + missing_tail);
+  push_box_answer(1);
   push_box_answer(13);
   EXPECT_EQ(do_send(20, 0, "BOB", "send"), 0);
   EXPECT_FALSE(fs::exists(log_file()));

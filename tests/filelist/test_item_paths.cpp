@@ -156,18 +156,20 @@ TEST_F(ItemPaths, ThePromptTextIsUpperCaseAndTheFullNameIsNot) {
   EXPECT_EQ(buffer, "");
   mode_clear(mb::host_mode);
   // The checks before an operation end with the real full name.
-  stand_ins::answer_next("confirm_proc", 27);
+  clear_shown_messages();
+  push_box_answer(27);
   std::string path = "C:\\WORK";
   EXPECT_EQ(general_setup_proc(15, 0, 1, buffer, path, pc_mode), 27);
   EXPECT_EQ(buffer, "C:\\WORK\\report.txt");
-  EXPECT_EQ(stand_ins::arguments_of("confirm_proc"), std::vector<std::string>{"15 0 1 1 REPORT.TXT C:\\WORK"});
+  const std::vector<std::string> question{"ask: File Exists: DELETE REPORT.TXT over C:\\WORK"};
+  EXPECT_EQ(shown_messages(), question);
   // A special copy asks nothing here.
   EXPECT_EQ(general_setup_proc(18, 0, 1, buffer, path, pc_mode), 0);
-  EXPECT_EQ(stand_ins::count("confirm_proc"), 1);
+  EXPECT_EQ(shown_messages(), question);
   // A gone item is refused.
   file_list[0].name = "*DELETED";
   EXPECT_EQ(general_setup_proc(15, 0, 1, buffer, path, pc_mode), -1);
-  EXPECT_EQ(stand_ins::count("confirm_proc"), 1);
+  EXPECT_EQ(shown_messages().front(), question.front());
 }
 
 TEST_F(ItemPaths, HostNamesFromTheExtensionTable) {

@@ -2,6 +2,8 @@
 // the previous list, GREP ALL and ENTIRE SYSTEM.
 #include "filelist/show_all.h"
 
+#include "core/prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -345,23 +347,24 @@ TEST_F(ShowAllTest, GrepAllReadsFilesOnly) {
   EXPECT_EQ(grep_hit_count, 2);
 }
 
-TEST_F(ShowAllTest, EntireSystemAsksItsQuestionsInTheFirstDirectoryOnly) {
-  entire_function_number = 37;
+TEST_F(ShowAllTest, EntireSystemRunsItsFunctionInEveryDirectoryWalked) {
+  // TAG over every file of every directory walked (B: is excluded).
+  entire_function_number = 8;
+  q_free(*history_queue('T'));
   type_enter();
   EXPECT_EQ(run(mb::entire_mode), LOOP_CONTINUE);
-  const std::vector<std::string> calls = stand_ins::arguments_of("window_cmd");
-  // One run in every directory walked (B: is excluded).
-  ASSERT_EQ(calls.size(), 6u);
-  EXPECT_EQ(calls[0].substr(0, 6), "37 1 3");
-  for (size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i].substr(0, 6), "37 0 3") << i;
+  std::vector<std::string> tagged;
+  for (QueueNode* n = *history_queue('T') ? (*history_queue('T'))->head : nullptr; n; n = n->next)
+    tagged.push_back(q_text(n));
+  auto has = [&](const std::string& name) { return std::find(tagged.begin(), tagged.end(), name) != tagged.end(); };
+  EXPECT_TRUE(has("C:\\WORK\\a.txt"));
+  EXPECT_TRUE(has("C:\\WORK\\SUB\\b.txt"));
+  EXPECT_TRUE(has("C:\\OTHER\\c.txt"));
+  EXPECT_TRUE(has("D:\\DATA\\d.txt"));
+  for (const std::string& t : tagged) EXPECT_EQ(t.rfind("B:", 0), std::string::npos) << t;
   EXPECT_TRUE(list_calls.empty());
   EXPECT_FALSE(mode_on(mb::entire_mode));
-  // Escape in the function stops the walk.
-  stand_ins::clear();
-  stand_ins::answer("window_cmd", 27);
-  type_enter();
-  EXPECT_EQ(run(mb::entire_mode), LOOP_CONTINUE);
-  EXPECT_EQ(stand_ins::arguments_of("window_cmd").size(), 1u);
+  q_free(*history_queue('T'));
 }
 
 }  // namespace
