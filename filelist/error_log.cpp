@@ -1,0 +1,112 @@
+#include "filelist/error_log.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "core/clock_thread.h"
+#include "core/message_boxes.h"
+#include "core/mode_bits.h"
+#include "core/screen.h"
+#include "filelist/file_functions.h"
+#include "filelist/grep.h"
+#include "platform/clock.h"
+#include "platform/file_ops.h"
+#include "platform/paths.h"
+#include "platform/text_width.h"
+#include "state/program_state.h"
+#include "state/settings.h"
+#include "state/trace.h"
+#include "tree/tree_cursor.h"
+
+std::string error_log_path;
+std::FILE* error_log_file = nullptr;
+int error_log_count = 0;
+
+namespace {
+
+// More errors than this stop the run.
+constexpr int error_log_limit = 50;
+
+std::unique_ptr<AreaBlock> box_area;
+
+int box_top() { return num_rows + 1 - tree_panel_rows; }
+
+bool box_fits() { return tree_panel_rows > 0 && box_top() >= 0 && box_top() + 4 <= num_rows - 1; }
+
+// The box's two text rows show one error; each line is cut to 76 columns.
+void show_in_box(const std::string& path_line, const std::string& message_line) {
+  if (!box_fits()) return;
+  const int row = num_rows - tree_panel_rows + 2;
+  const std::string lines[2] = {path_line, message_line};
+  for (int k = 0; k < 2; ++k) put_screen(0, row + k, 2, platform::fit_to_width(lines[k], 76), message_fore, message_back);
+}
+
+bool write_line(const std::string& text) {
+  if (!error_log_file) return false;
+  return std::fputs(text.c_str(), error_log_file) >= 0 && std::fflush(error_log_file) == 0;
+}
+
+}  // namespace
+
+int elog_init_proc(int code) {
+  TRACE_FUNC();
+  mode_set(mb::error_log_active);
+  VXClearClock();
+  if (box_fits()) {
+    box_area = VXSaveScreenArea(box_top(), 0, box_top() + 4, 79);
+    general_box_prep(0);
+  }
+  std::string path = temp_disk.get();
+  if (path.empty() || path.back() != '\\') path += "\\";
+  path += "FOLDRIX.ERR";
+  error_log_path = path;
+  error_log_count = 0;
+  if (error_log_file) std::fclose(error_log_file);
+  const std::string host = platform::host_path(path);
+  error_log_file = host.empty() ? nullptr : platform::create_private_file(host);
+  const char* name = code >= 0 && code < 70 ? file_function_names[code] : "";
+  if (!error_log_file ||
+      !write_line(message_format("FUNCTION: %s        OUTPUT DATE: %s\n", {name, asctime_text(platform::local_time())}))) {
+    if (error_log_file) {
+      std::fclose(error_log_file);
+      error_log_file = nullptr;
+      platform::remove_file(host);
+    }
+    say_time_cleanup(message_format("Can't open output file: %s", {path}) + "\n" +
+                         "Most likely Insufficient space on Default FOLDRIX Temp Disk!!",
+                     2000);
+    return 27;
+  }
+  return 0;
+}
+
+int elog_proc(const std::string& message) {
+  TRACE_FUNC();
+  const std::string path_line = message_format("Error in PATH: %s", {tree_current_entry_path()});
+  const std::string message_line = message_format("  %s", {message});
+  // An error the log cannot hold stops the run rather than go unrecorded.
+  const bool written = write_line(path_line + "\n" + message_line + "\n");
+  show_in_box(path_line, message_line);
+  ++error_log_count;
+  return !written || error_log_count > error_log_limit ? 27 : 0;
+}
+
+bool elog_close_proc() {
+  TRACE_FUNC();
+  const bool kept = error_log_count > 0;
+  if (error_log_file) {
+    std::fclose(error_log_file);
+    error_log_file = nullptr;
+    if (!kept) {
+      const std::string host = platform::host_path(error_log_path);
+      if (!host.empty()) platform::remove_file(host);
+    }
+  }
+  if (box_area) {
+    VXRestoreScreenArea(box_area.get());
+    box_area.reset();
+  }
+  mode_clear(mb::error_log_active);
+  return kept;
+}
