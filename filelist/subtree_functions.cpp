@@ -448,7 +448,10 @@ int tree_function_tree_all(int code, int window_type) {
       const std::string& source = sources[k];
       const int line = line_of(r.source_disk, source);
       if (line < 0) continue;
+      const int page = v_off;
       go_to(r.source_disk, line);
+      // A new page of the tree is drawn once the cursor left the old one.
+      if (v_off != page && !speed_delete_flag) tree_display(0, 0, 0, mode);
       if (speed_delete_flag) say(message_format("SPECIAL (QUIET) DELETE: %s", {source}));
       if (confirm_each_directory) {
         const int a = question(message_format("Do you want to %s Directory: %s", {r.name, source}));

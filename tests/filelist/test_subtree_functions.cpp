@@ -258,6 +258,29 @@ TEST_F(Subtree, SameOrInsideDestinationsAreRefusedBeforeAnythingIsMade) {
   }
 }
 
+TEST_F(Subtree, TheParentInAnotherColumnMovesTheSubtreeInTheTreeOnly) {
+  // The drive shown twice: the source in the second column, its parent
+  // found in the first.
+  fs::create_directories(dir_ / "t/A/B");
+  spit(dir_ / "t/A/B/B.TXT", "b");
+  make_tree({{"T:\\", {}}, {"T:\\", {{1, "A"}, {2, "B"}}}});
+  cur_disk = 1;
+  cur_dir = 1;
+  engine_.script = [](const EngineCall&) { return 0; };
+  destination("T:\\");
+  EXPECT_EQ(tree_function_tree_all(53, tree_mode), LOOP_REFRESH);
+  EXPECT_TRUE(mode_on(mb::jump_offer_pending));
+  // No totals pass, no move question, no free-space check.
+  EXPECT_EQ(stand_ins::count("test_move_rename"), 0);
+  EXPECT_EQ(stand_ins::count("vx_required_space_proc"), 0);
+  EXPECT_EQ(paths_of(0), (std::vector<std::string>{"T:\\", "T:\\A", "T:\\A\\B"}));
+  EXPECT_EQ(paths_of(1), (std::vector<std::string>{"T:\\"}));
+  EXPECT_EQ(slurp(dir_ / "t/A/B/B.TXT"), "b");
+  ASSERT_EQ(engine_.calls.size(), 1u);
+  EXPECT_EQ(engine_.calls[0].directory, "T:\\A\\B");
+  EXPECT_EQ(engine_.calls[0].destination, "T:\\A\\B");
+}
+
 TEST_F(Subtree, MoveRemovesTheEmptiedSourceBottomUpAfterEveryFileMoved) {
   source_and_destination();
   // Every directory of the source is still there while the files move.
