@@ -4,6 +4,7 @@
 // marked files of each directory through the file system seam.
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <functional>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "include/key_codes.h"
 #include "include/loop_results.h"
 #include "platform/file_ops.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 #include "state/list_state.h"
 #include "state/tree_totals.h"
@@ -397,16 +399,43 @@ TEST_F(Subtree, FiftyOneLoggedErrorsStopTheRun) {
 }
 
 TEST_F(Subtree, AMirrorThatCannotBeMadeIsLoggedAndStopsTheRun) {
-  source_and_destination();
-  spit(dir_ / "u/X/A", "a file where the directory goes");
-  destination("U:\\X");
-  keys({key::esc});
-  EXPECT_EQ(tree_function_tree_all(37, tree_mode), 27);
-  EXPECT_TRUE(engine_.calls.empty());
-  EXPECT_EQ(slurp(dir_ / "u/X/A"), "a file where the directory goes");
-  const std::vector<std::string> lines = log_lines();
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[3], "  MKDIR failed trying to create directory: U:\\X\\A ");
+  struct Case {
+    int error;  // of the directory's creation; 0: a file has its name
+    const char* logged;
+  };
+  const Case cases[] = {
+      {0, "  MKDIR failed trying to create directory: U:\\X\\A "},
+      {ENOENT, "  Path not found!! Could not create directory: U:\\X\\A "},
+      {EROFS, "  Drive locked!! Could not create directory: U:\\X\\A "},
+      {EBUSY, "  Drive locked!! Could not create directory: U:\\X\\A "},
+      {EIO, "  MKDIR failed trying to create directory: U:\\X\\A "},
+  };
+  for (const Case& c : cases) {
+    source_and_destination();
+    fs::remove_all(dir_ / "u/X/A");
+    engine_.calls.clear();
+    if (c.error == 0) {
+      spit(dir_ / "u/X/A", "a file where the directory goes");
+    } else {
+      faults_.clear();
+      faults_.fail(platform::FsOp::mkdir, "X/A", c.error);
+      platform::set_file_system(&faults_);
+    }
+    destination("U:\\X");
+    keys({key::esc});
+    EXPECT_EQ(tree_function_tree_all(53, tree_mode), 27) << c.logged;
+    platform::set_file_system(nullptr);
+    EXPECT_TRUE(engine_.calls.empty()) << c.logged;
+    EXPECT_TRUE(fs::exists(dir_ / "t/A/ONE.TXT")) << c.logged;
+    EXPECT_TRUE(fs::exists(dir_ / "t/A/B/B.TXT")) << c.logged;
+    EXPECT_EQ(paths_of(1), (std::vector<std::string>{"U:\\", "U:\\X"})) << c.logged;
+    const std::vector<std::string> lines = log_lines();
+    ASSERT_EQ(lines.size(), 4u) << c.logged;
+    EXPECT_EQ(lines[3], c.logged);
+    if (c.error == 0) {
+      EXPECT_EQ(slurp(dir_ / "u/X/A"), "a file where the directory goes");
+    }
+  }
 }
 
 TEST_F(Subtree, TheTotalsCountTheSubtreeOnly) {
