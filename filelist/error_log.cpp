@@ -1,6 +1,6 @@
 #include "filelist/error_log.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -20,7 +20,6 @@
 #include "tree/tree_cursor.h"
 
 std::string error_log_path;
-std::FILE* error_log_file = nullptr;
 int error_log_count = 0;
 
 namespace {
@@ -42,9 +41,12 @@ void show_in_box(const std::string& path_line, const std::string& message_line) 
   for (int k = 0; k < 2; ++k) put_screen(0, row + k, 2, platform::fit_to_width(lines[k], 76), message_fore, message_back);
 }
 
+// The host name of the open log ("" while none is open). Every write
+// appends through the file system seam, never through a link.
+std::string open_log;
+
 bool write_line(const std::string& text) {
-  if (!error_log_file) return false;
-  return std::fputs(text.c_str(), error_log_file) >= 0 && std::fflush(error_log_file) == 0;
+  return !open_log.empty() && platform::append_private_file(open_log, text) == 0;
 }
 
 }  // namespace
@@ -62,17 +64,16 @@ int elog_init_proc(int code) {
   path += "FOLDRIX.ERR";
   error_log_path = path;
   error_log_count = 0;
-  if (error_log_file) std::fclose(error_log_file);
+  // Each run starts the log afresh: a file of its own, made new (what had
+  // the name before, a link too, goes; a link is never followed).
   const std::string host = platform::host_path(path);
-  error_log_file = host.empty() ? nullptr : platform::create_private_file(host);
-  const char* name = code >= 0 && code < 70 ? file_function_names[code] : "";
-  if (!error_log_file ||
-      !write_line(message_format("FUNCTION: %s        OUTPUT DATE: %s\n", {name, asctime_text(platform::local_time())}))) {
-    if (error_log_file) {
-      std::fclose(error_log_file);
-      error_log_file = nullptr;
-      platform::remove_file(host);
-    }
+  open_log.clear();
+  const int removed = host.empty() ? ENOENT : platform::remove_file(host);
+  if (!host.empty() && (removed == 0 || removed == ENOENT)) open_log = host;
+  const char* name = code >= 0 && code < file_function_count ? file_function_names[code] : "";
+  if (!write_line(message_format("FUNCTION: %s        OUTPUT DATE: %s\n", {name, asctime_text(platform::local_time())}))) {
+    if (!open_log.empty()) platform::remove_file(open_log);
+    open_log.clear();
     say_time_cleanup(message_format("Can't open output file: %s", {path}) + "\n" +
                          "Most likely Insufficient space on Default FOLDRIX Temp Disk!!",
                      2000);
@@ -94,15 +95,9 @@ int elog_proc(const std::string& message) {
 
 bool elog_close_proc() {
   TRACE_FUNC();
-  const bool kept = error_log_count > 0;
-  if (error_log_file) {
-    std::fclose(error_log_file);
-    error_log_file = nullptr;
-    if (!kept) {
-      const std::string host = platform::host_path(error_log_path);
-      if (!host.empty()) platform::remove_file(host);
-    }
-  }
+  const bool kept = !open_log.empty() && error_log_count > 0;
+  if (!open_log.empty() && !kept) platform::remove_file(open_log);
+  open_log.clear();
   if (box_area) {
     VXRestoreScreenArea(box_area.get());
     box_area.reset();

@@ -5,11 +5,9 @@
 // (error_log_active) the file functions log their failures to it instead
 // of stopping, and the ERROR LOG box over the statistics panel shows the
 // latest error.
-#include <cstdio>
 #include <string>
 
 extern std::string error_log_path;
-extern std::FILE* error_log_file;
 extern int error_log_count;
 
 // Opens the log for the file function code and draws its box: 0, or 27

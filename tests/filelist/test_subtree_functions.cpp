@@ -305,8 +305,9 @@ TEST_F(Subtree, MoveRemovesTheEmptiedSourceBottomUpAfterEveryFileMoved) {
 
 TEST_F(Subtree, AFailedCopyInTheLogKeepsItsSourceAndItsDirectories) {
   source_and_destination();
-  // The disk fills up after the first two files: B.TXT cannot be copied.
-  no_space_after(30);
+  // B.TXT cannot be read: its copy fails.
+  faults_.read_error_after("t/A/B/B.TXT", 0);
+  platform::set_file_system(&faults_);
   destination("U:\\X");
   keys({key::esc});  // leaves the viewer that shows the log
   EXPECT_EQ(tree_function_tree_all(53, tree_mode), LOOP_REFRESH);
@@ -462,12 +463,49 @@ TEST_F(Subtree, TheLogIsNeverWrittenThroughALink) {
   spit(dir_ / "elsewhere", "keep");
   fs::create_symlink(dir_ / "elsewhere", dir_ / "l/FOLDRIX.ERR");
   make_tree({{"T:\\", {}}});
+  ASSERT_EQ(elog_init_proc(37), 0);
+  EXPECT_EQ(elog_proc("one"), 0);
+  EXPECT_EQ(slurp(dir_ / "elsewhere"), "keep");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "l/FOLDRIX.ERR"));
+  EXPECT_EQ(log_lines().size(), 4u);
+  struct stat st{};
+  ASSERT_EQ(::lstat((dir_ / "l/FOLDRIX.ERR").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(elog_close_proc());
+  EXPECT_FALSE(mode_on(mb::error_log_active));
+}
+
+TEST_F(Subtree, ALogTheTempDiskCannotHoldStopsTheRun) {
+  make_tree({{"T:\\", {}}});
+  // Not even the header fits: nothing is left behind.
+  faults_.fail(platform::FsOp::write, "FOLDRIX.ERR", ENOSPC);
+  platform::set_file_system(&faults_);
   EXPECT_EQ(elog_init_proc(37), 27);
   EXPECT_TRUE(shown("timed: Can't open output file: L:\\FOLDRIX.ERR\nMost likely Insufficient space on Default "
                     "FOLDRIX Temp Disk!!"));
-  EXPECT_EQ(slurp(dir_ / "elsewhere"), "keep");
-  elog_close_proc();
-  EXPECT_TRUE(fs::is_symlink(dir_ / "l/FOLDRIX.ERR"));
+  platform::set_file_system(nullptr);
+  EXPECT_FALSE(log_exists());
+  EXPECT_FALSE(elog_close_proc());
+
+  // The header fits, the first error does not: the run stops rather than
+  // lose it.
+  faults_.clear();
+  faults_.fail(platform::FsOp::write, "FOLDRIX.ERR", ENOSPC, 1);
+  platform::set_file_system(&faults_);
+  ASSERT_EQ(elog_init_proc(37), 0);
+  EXPECT_EQ(elog_proc(std::string(80, 'e')), 27);
+  platform::set_file_system(nullptr);
+  EXPECT_TRUE(elog_close_proc());
+
+  // A run whose log cannot be opened makes nothing.
+  source_and_destination();
+  temp_disk.set("L:\\MISSING\\");
+  engine_.calls.clear();
+  destination("U:\\X");
+  EXPECT_EQ(tree_function_tree_all(37, tree_mode), 27);
+  EXPECT_TRUE(engine_.calls.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "u/X/A"));
+  EXPECT_FALSE(mode_on(mb::error_log_active));
 }
 
 TEST_F(Subtree, TheErrorLogBoxShowsTheLatestError) {
