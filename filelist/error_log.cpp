@@ -28,6 +28,8 @@ namespace {
 constexpr int error_log_limit = 50;
 
 std::unique_ptr<AreaBlock> box_area;
+// The clock's switch while the box covers the clock's place.
+int16_t clock_display_before = 0;
 
 int box_top() { return num_rows + 1 - tree_panel_rows; }
 
@@ -54,10 +56,15 @@ bool write_line(const std::string& text) {
 int elog_init_proc(int code) {
   TRACE_FUNC();
   mode_set(mb::error_log_active);
-  VXClearClock();
-  if (box_fits()) {
+  if (box_fits() && !box_area) {
+    // The clock stays off the box until it goes, so that it never writes
+    // over an error.
+    clock_display_before = clock_display.exchange(0);
+    VXClearClock();
     box_area = VXSaveScreenArea(box_top(), 0, box_top() + 4, 79);
     general_box_prep(0);
+  } else {
+    VXClearClock();
   }
   std::string path = temp_disk.get();
   if (path.empty() || path.back() != '\\') path += "\\";
@@ -101,6 +108,7 @@ bool elog_close_proc() {
   if (box_area) {
     VXRestoreScreenArea(box_area.get());
     box_area.reset();
+    clock_display = clock_display_before;
   }
   mode_clear(mb::error_log_active);
   return kept;

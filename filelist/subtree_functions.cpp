@@ -114,7 +114,12 @@ void go_to(int disk, int line) {
     if (delta > 0) tree_move(0, 0, key::down, delta, 0);
     else if (delta < 0) tree_move(0, 0, key::up, -delta, 0);
   } else {
-    find_tree_move(0, disk, line);
+    // To the root, across the columns either way, down to the line.
+    tree_move(0, 0, key::up, 32000, 0);
+    const int across = disk - cur_disk;
+    if (across > 0) tree_move(0, 0, key::right, across, 0);
+    else tree_move(0, 0, key::left, -across, 0);
+    if (line > 0) tree_move(0, 0, key::down, line, 0);
   }
 }
 
@@ -529,6 +534,13 @@ int tree_function_tree_all(int code, int window_type) {
     mode_clear(mb::jump_offer_pending);
   } else if (cancelled) {
     mode_clear(mb::jump_offer_pending);
+  }
+  // The window loop puts the cursor on the current directory: the cursor
+  // directory becomes it, not the directory the walk made current last.
+  {
+    int32_t disk = 0, dir = 0, v = 0, h = 0, left = 0;
+    save_tree_position(disk, dir, v, h, left);
+    restore_tree_position(disk, dir, v, h, left);
   }
   update_disk_info(0);
   destination_position = DestinationPosition{};

@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "state/list_state.h"
 #include "state/tree_totals.h"
+#include "tree/drives.h"
 #include "tests/tree/tree_commands_fixture.h"
 
 namespace {
@@ -141,7 +142,13 @@ class Subtree : public TreeCommandsTest {
   FakeEngine engine_;
 };
 
-const std::vector<std::string> walked_a = {"T:\\A", "T:\\A\\B", "T:\\A\\B\\C"};
+
+// The current directory as the window loop reads it.
+std::string getcwd_path() {
+  std::string path;
+  get_path(path);
+  return path;
+}
 
 std::vector<std::string> directories_of(const std::vector<EngineCall>& calls) {
   std::vector<std::string> out;
@@ -176,6 +183,7 @@ TEST_F(Subtree, CopyMirrorsTheSubtreeOnDiskAndInTheTree) {
   EXPECT_EQ(jump_cur_disk.load(), 1);
   EXPECT_EQ(jump_cur_dir.load(), 2);
   EXPECT_EQ(tree_current_entry_path(), "T:\\A");
+  EXPECT_EQ(getcwd_path(), "T:\\A");
   EXPECT_FALSE(log_exists());
   EXPECT_FALSE(mode_on(mb::error_log_active));
   EXPECT_FALSE(mode_on(mb::subtree_function_running));
@@ -227,6 +235,20 @@ TEST_F(Subtree, ACopyOnTheSameDiskNeverWalksWhatItMade) {
   EXPECT_FALSE(fs::exists(dir_ / "t/AB/A/AB"));
   EXPECT_EQ(paths_of(0), (std::vector<std::string>{"T:\\", "T:\\A", "T:\\A\\B", "T:\\A\\B\\C", "T:\\AB", "T:\\AB\\A",
                                                    "T:\\AB\\A\\B", "T:\\AB\\A\\B\\C"}));
+}
+
+TEST_F(Subtree, ACopyToAnEarlierColumnComesBackToTheSource) {
+  source_and_destination();
+  fs::create_directories(dir_ / "u/X/K");
+  make_tree({{"T:\\", {{1, "A"}, {2, "B"}, {3, "C"}, {1, "AB"}}}, {"U:\\", {{1, "X"}, {2, "K"}}}});
+  cur_disk = 1;
+  cur_dir = 1;
+  destination("T:\\AB");
+  EXPECT_EQ(tree_function_tree_all(37, tree_mode), LOOP_REFRESH);
+  EXPECT_TRUE(fs::is_directory(dir_ / "t/AB/X/K"));
+  EXPECT_EQ(paths_of(0).back(), "T:\\AB\\X\\K");
+  EXPECT_EQ(tree_current_entry_path(), "U:\\X");
+  EXPECT_EQ(getcwd_path(), "U:\\X");
 }
 
 TEST_F(Subtree, SameOrInsideDestinationsAreRefusedBeforeAnythingIsMade) {
@@ -430,6 +452,9 @@ TEST_F(Subtree, AMirrorThatCannotBeMadeIsLoggedAndStopsTheRun) {
     EXPECT_TRUE(fs::exists(dir_ / "t/A/ONE.TXT")) << c.logged;
     EXPECT_TRUE(fs::exists(dir_ / "t/A/B/B.TXT")) << c.logged;
     EXPECT_EQ(paths_of(1), (std::vector<std::string>{"U:\\", "U:\\X"})) << c.logged;
+    EXPECT_EQ(paths_of(0), (std::vector<std::string>{"T:\\", "T:\\A", "T:\\A\\B", "T:\\A\\B\\C", "T:\\AB"}))
+        << c.logged;
+    EXPECT_EQ(tree_current_entry_path(), "T:\\A") << c.logged;
     const std::vector<std::string> lines = log_lines();
     ASSERT_EQ(lines.size(), 4u) << c.logged;
     EXPECT_EQ(lines[3], c.logged);
