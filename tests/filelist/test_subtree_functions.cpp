@@ -397,6 +397,46 @@ TEST_F(Subtree, DeleteKeepsTheParentWhenAskedAndNeverARoot) {
   EXPECT_TRUE(fs::is_empty(dir_ / "t"));
 }
 
+TEST_F(Subtree, ADirectoryAnsweredNoIsNeitherProcessedNorRemoved) {
+  source_and_destination();
+  custom_group_function_flag = 1;
+  push_box_answer(0);  // the parent goes too
+  push_box_answer(1);  // confirm each directory
+  push_box_answer(0);  // no confirmation per file
+  push_box_answer(0);  // no speed delete
+  push_box_answer(1);  // T:\A
+  push_box_answer(0);  // T:\A\B
+  push_box_answer(1);  // T:\A\B\C
+  EXPECT_EQ(tree_function_tree_all(38, tree_mode), LOOP_REFRESH);
+  EXPECT_TRUE(shown("ask: Confirm each Directory before DELETE"));
+  EXPECT_TRUE(shown("ask: Do you want to DELETE Directory: T:\\A\\B"));
+  EXPECT_EQ(directories_of(engine_.calls), (std::vector<std::string>{"T:\\A"}));
+  EXPECT_FALSE(fs::exists(dir_ / "t/A/ONE.TXT"));
+  EXPECT_EQ(slurp(dir_ / "t/A/B/B.TXT"), std::string(5, 'b'));
+  EXPECT_FALSE(fs::exists(dir_ / "t/A/B/C"));
+  EXPECT_EQ(paths_of(0), (std::vector<std::string>{"T:\\", "T:\\A", "T:\\A\\B", "T:\\AB"}));
+}
+
+TEST_F(Subtree, SpeedDeleteRunsQuietlyWithoutTheTotals) {
+  source_and_destination();
+  push_box_answer(1);  // speed delete
+  EXPECT_EQ(tree_function_tree_all(38, tree_mode), LOOP_REFRESH);
+  EXPECT_TRUE(shown("say: SPECIAL (QUIET) DELETE: T:\\A"));
+  EXPECT_TRUE(shown("say: SPECIAL (QUIET) DELETE: T:\\A\\B\\C"));
+  EXPECT_FALSE(shown("middle: Please wait...  Calculating DELETED/FREED DISK SPACE.                    "));
+  EXPECT_FALSE(fs::exists(dir_ / "t/A"));
+  EXPECT_EQ(speed_delete_flag.load(), 0);
+
+  // Another list filespec than all files: no speed delete is offered and
+  // the totals pass runs.
+  source_and_destination();
+  clear_shown_messages();
+  pc_filespec = "*.TXT";
+  EXPECT_EQ(tree_function_tree_all(38, tree_mode), LOOP_REFRESH);
+  EXPECT_FALSE(shown("ask: Do you want \"SPEED DELETE OPTION (NO SCREEN UPDATES for SPEED)\""));
+  EXPECT_TRUE(shown("middle: Please wait...  Calculating DELETED/FREED DISK SPACE.                    "));
+}
+
 TEST_F(Subtree, FiftyOneLoggedErrorsStopTheRun) {
   fs::create_directories(dir_ / "t/A");
   fs::create_directories(dir_ / "u/X");
