@@ -20,7 +20,6 @@
 #include "state/settings.h"
 #include "state/trace.h"
 
-TreeTotals tree_totals;
 std::string destination_text;
 std::string subtree_start_path;
 ThermometerState thermometer;

@@ -5,19 +5,7 @@
 #include <cstdint>
 #include <string>
 
-// The totals of a run: filled by the callers, advanced by the thermometer
-// with each finished file. Counters are 32-bit: a run can hold more files
-// than 16 bits count.
-struct TreeTotals {
-  int32_t tt_dirs = 0;
-  int32_t tt_dir_ordinal = 1;
-  int32_t tt_files = 0;
-  int32_t tt_files_done = 0;
-  double tt_dir_bytes = 0;
-  double tt_total_bytes = 0;
-  double tt_bytes_done = 0;
-};
-extern TreeTotals tree_totals;
+#include "state/tree_totals.h"
 
 // The destination of the running file function (shown in the progress box)
 // and the directory where a subtree run started.

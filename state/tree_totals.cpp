@@ -1,0 +1,3 @@
+#include "state/tree_totals.h"
+
+TreeTotals tree_totals;
