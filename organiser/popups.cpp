@@ -386,11 +386,13 @@ void fit(Level& L) {
   w->items = &L.rows;
   w->header = &L.header;
   last_popup_left = static_cast<int16_t>(w->left);
+  // A history popup was already sized to its title and trailer.
   int extra = 0;
+  const bool sized = is_history(L.code);
   const int trailer_length = platform::display_width(L.trailer);
   const int header_length = L.header.texts.empty() ? 0 : platform::display_width(L.header.texts[0]);
-  if (w->raw_width < trailer_length) extra = trailer_length - w->raw_width;
-  if (w->raw_width + extra < header_length) extra = header_length - w->raw_width;
+  if (!sized && w->raw_width < trailer_length) extra = trailer_length - w->raw_width;
+  if (!sized && w->raw_width + extra < header_length) extra = header_length - w->raw_width;
   int left = w->left;
   int right = w->right + extra;
   if (right > 79) {
