@@ -10,6 +10,7 @@
 
 #include "core/clock_thread.h"
 #include "core/field_editor.h"
+#include "core/launch.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/prompts.h"
@@ -19,7 +20,6 @@
 #include "core/stand_in.h"
 #include "core/timer_threads.h"
 #include "core/window.h"
-#include "core/launch.h"
 #include "filelist/copy.h"
 #include "filelist/list_rows.h"
 #include "filelist/list_window.h"
@@ -132,19 +132,6 @@ int first_free_slot(const SlotList& l) {
   return -1;
 }
 
-void split_entry(const std::string& entry, std::string& subject, std::string& path) {
-  const size_t at = entry.rfind(static_cast<char>(todo_separator.load()));
-  if (at == std::string::npos) {
-    subject = entry;
-    path.clear();
-    return;
-  }
-  subject = entry.substr(0, at);
-  size_t from = at + 1;
-  while (from < entry.size() && entry[from] == ' ') ++from;
-  path = entry.substr(from);
-}
-
 int window_items() { return current_window ? current_window->item_count : 0; }
 
 bool full(int count, int capacity, const char* name) {
@@ -181,24 +168,32 @@ int insert_slot_entry(int c) {
   return count == 0 ? LOOP_CONTINUE : test_border_proc(count + 1, window_items());
 }
 
-int insert_dates_entry() {
-  const int count = dates_count.load();
-  if (full(count, dates_list_capacity, "DATES")) return LOOP_CONTINUE;
-  int slot = 0;
-  {
-    std::lock_guard<std::recursive_mutex> lock(organiser_dates_mutex);
-    if (count > 0) {
-      slot = -1;
-      for (int k = 0; k < dates_list_capacity && slot < 0; ++k)
-        if (dates_display_table[static_cast<size_t>(k)].empty()) slot = k;
-    }
-  }
-  std::string answer;
+// The first slot of a display table without a line.
+template <size_t N>
+int first_free_line(const std::array<std::string, N>& table) {
+  std::lock_guard<std::recursive_mutex> lock(organiser_dates_mutex);
+  for (size_t k = 0; k < N; ++k)
+    if (table[k].empty()) return static_cast<int>(k);
+  return 0;
+}
+
+// The dates and special lists' prompt: the current row's text offered,
+// unless the entry goes to slot 0. False on Escape.
+bool ask_line(int slot, std::string& answer) {
+  answer.clear();
   if (slot != 0) {
     const std::string row = row_text(file_no.load());
     answer = row.size() > 1 ? row.substr(1) : std::string();
   }
-  if (get_destination_req("", answer, history('R'), 1, 1, 2, 0) != 1) return LOOP_REFRESH;
+  return get_destination_req("", answer, history('R'), 1, 1, 2, 0) == 1;
+}
+
+int insert_dates_entry() {
+  const int count = dates_count.load();
+  if (full(count, dates_list_capacity, "DATES")) return LOOP_CONTINUE;
+  const int slot = count == 0 ? 0 : first_free_line(dates_display_table);
+  std::string answer;
+  if (!ask_line(slot, answer)) return LOOP_REFRESH;
   std::string date, time, text;
   if (read_dates_line(answer, date, time, text) == 0) {
     platform::refusal_beep();
@@ -225,21 +220,9 @@ int insert_dates_entry() {
 int insert_special_entry() {
   const int count = special_count.load();
   if (full(count, special_list_capacity, "SPECIALS")) return LOOP_CONTINUE;
-  int slot = 0;
-  {
-    std::lock_guard<std::recursive_mutex> lock(organiser_dates_mutex);
-    if (count > 0) {
-      slot = -1;
-      for (int k = 0; k < special_list_capacity && slot < 0; ++k)
-        if (special_display_table[static_cast<size_t>(k)].empty()) slot = k;
-    }
-  }
+  const int slot = count == 0 ? 0 : first_free_line(special_display_table);
   std::string answer;
-  if (slot != 0) {
-    const std::string row = row_text(file_no.load());
-    answer = row.size() > 1 ? row.substr(1) : std::string();
-  }
-  if (get_destination_req("", answer, history('R'), 1, 1, 2, 0) != 1) return LOOP_REFRESH;
+  if (!ask_line(slot, answer)) return LOOP_REFRESH;
   if (answer.empty()) {
     platform::refusal_beep();
     say_time_cleanup("Illegal input for SPECIAL LIST FUNCTION.  Please try again!", 1250);
@@ -462,6 +445,19 @@ int popup_item_mark(int item) {
   return it ? it->mark : 0;
 }
 
+void split_todo_entry(const std::string& entry, std::string& subject, std::string& file_name) {
+  const size_t at = entry.rfind(static_cast<char>(todo_separator.load()));
+  if (at == std::string::npos) {
+    subject = entry;
+    file_name.clear();
+    return;
+  }
+  subject = entry.substr(0, at);
+  size_t from = at + 1;
+  while (from < entry.size() && entry[from] == ' ') ++from;
+  file_name = entry.substr(from);
+}
+
 std::string todo_entry(const std::string& subject, const std::string& file_name) {
   const std::string head = subject + static_cast<char>(todo_separator.load());
   return platform::fit_to_width(head, std::max(44, platform::display_width(head))) + " " + file_name;
@@ -632,7 +628,7 @@ int case_todo_gen_rename(int, StatementRef, int n, int) {
   PopupItem* it = item_at(n);
   if (!it) return LOOP_CONTINUE;
   std::string subject, file_name;
-  split_entry(slot_text(l, it->value), subject, file_name);
+  split_todo_entry(slot_text(l, it->value), subject, file_name);
   while (!subject.empty() && subject.back() == ' ') subject.pop_back();
   if (get_destination_req(message_format("RENAME %s SUBJECT NAME: ", {word}), subject, history('R'), 1, 0, 2, 0) != 1) {
     vx_clear_messages();
@@ -780,7 +776,6 @@ int process_timer_proc(int n) {
     }
     case 2: platform::refusal_beep(); return LOOP_CONTINUE;
     case 3: {
-      WindowRecord* w = current_window;
       std::string text = timer_buzzer_text(t);
       edit_timer(timer_place_row.load() + 3, timer_place_column.load(), text);
       set_timer_buzzer_text(t, text);
@@ -791,7 +786,6 @@ int process_timer_proc(int n) {
         if (row3->size() < at) row3->resize(at, ' ');
         *row3 += text;
       }
-      static_cast<void>(w);
       return LOOP_REFRESH;
     }
     default: return LOOP_CONTINUE;

@@ -28,6 +28,10 @@ int process_dates_proc(int item, int window_type);
 int process_printer_list_proc(int item);
 int process_timer_proc(int item);
 
+// An entry of a todo list or the program starter split at its last
+// separator: the subject and the file name (leading blanks skipped; empty
+// without a separator).
+void split_todo_entry(const std::string& entry, std::string& subject, std::string& file_name);
 // An entry of a todo list or the program starter from its parts.
 std::string todo_entry(const std::string& subject, const std::string& file_name);
 // "%10s %8s %45c" read from a dates line: the number of fields (0..3).

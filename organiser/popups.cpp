@@ -8,8 +8,8 @@
 #include <map>
 #include <memory>
 
-#include "core/message_boxes.h"
 #include "core/clock_thread.h"
+#include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
 #include "core/prompts.h"
@@ -33,8 +33,8 @@
 #include "platform/text_width.h"
 #include "state/popup_items.h"
 #include "state/program_state.h"
-#include "state/settings.h"
 #include "state/setting_access.h"
+#include "state/settings.h"
 #include "state/settings_store.h"
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
@@ -96,21 +96,6 @@ std::string list_row(const std::string& entry, int text_width) {
   std::string row = " " + platform::cut_to_width(entry, std::max(0, text_width - 1));
   while (row.size() > 1 && row.back() == ' ') row.pop_back();
   return row;
-}
-
-// An entry split at its last separator: the subject and the file name
-// (leading blanks skipped; empty without a separator).
-void split_entry(const std::string& entry, std::string& subject, std::string& path) {
-  const size_t at = entry.rfind(static_cast<char>(todo_separator.load()));
-  if (at == std::string::npos) {
-    subject = entry;
-    path.clear();
-    return;
-  }
-  subject = entry.substr(0, at);
-  size_t from = at + 1;
-  while (from < entry.size() && entry[from] == ' ') ++from;
-  path = entry.substr(from);
 }
 
 std::string setting_text(int id) {
@@ -274,7 +259,7 @@ void list_setup(Level& L, WindowRecord* w) {
     it.value = value;
     if (c == 193 || is_todo(c)) {
       std::string subject;
-      split_entry(text, subject, it.path);
+      split_todo_entry(text, subject, it.path);
       it.text = list_row(subject, tw);
     } else {
       it.text = list_row(text, tw);
@@ -558,7 +543,6 @@ int general_popup_proc(int c, int l, int t, int r, int b, std::string& buffer) {
     area = VXSaveScreenArea(0, 0, std::max(0, num_rows.load() - k - 1), 79);
     std::vector<PopupItem>* outer_items = popup_items;
     const bool show_all_at_entry = mode_on(mb::show_all_mode);
-    const int outer_code = current_popup_code.load();
     bool first_build = true;
     for (;;) {
       build(L, buffer);
@@ -636,8 +620,6 @@ int general_popup_proc(int c, int l, int t, int r, int b, std::string& buffer) {
       } else {
         put_back = result != LOOP_CLOSE_REDRAW && result != LOOP_CLOSE_REFRESH && result != LOOP_RELAYOUT;
       }
-      const int current_code_before = current_popup_code.load();
-      static_cast<void>(current_code_before);
       release(L, outer_items, show_all_at_entry);
       if (put_back && area) VXRestoreScreenArea(area.get());
       area.reset();
@@ -655,7 +637,6 @@ int general_popup_proc(int c, int l, int t, int r, int b, std::string& buffer) {
         saved_find_text = find_at_entry;
         saved_element_name = element_at_entry;
       }
-      static_cast<void>(outer_code);
       general_popup_proc_end(c);
       break;
     }

@@ -148,6 +148,21 @@ TEST_F(Popups, TheFifthPulldownHasNoItems) {
   EXPECT_EQ(open_popup_set[1].load(), 0);
 }
 
+// The default profile's Ctrl-X is "display_todo_list 3 4 50 4 YES": its
+// fifth number sorts the rows, whatever sort_special_list says.
+TEST_F(Popups, TheFifthNumberOfADisplayCommandSortsTheRows) {
+  for (int k = 0; k < 50; ++k) set_text_setting(setting_id::todo0 + k, "");
+  todo0.set(todo_entry("ZED", "Z.TXT"));
+  todo1.set(todo_entry("ALPHA", "A.TXT"));
+  sort_special_list = 0;
+  std::string first;
+  Typist typist({key::esc}, [&] { first = *window_row_text(0); });
+  do_it(key_table[24], tree_mode, 1);
+  typist.finish();
+  EXPECT_EQ(first, " ALPHA");
+  EXPECT_EQ(sort_special_list.load(), 0);  // for that showing only
+}
+
 // ---- where they stand
 
 TEST_F(Popups, Geometry) {
