@@ -31,7 +31,9 @@
 #include "organiser/popups.h"
 #include "organiser/task_list.h"
 #include "platform/beep.h"
+#include "platform/file_ops.h"
 #include "platform/name_case.h"
+#include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/priority.h"
 #include "platform/text_width.h"
@@ -751,8 +753,11 @@ int process_printer_list_proc(int n) {
   if (code.empty()) return LOOP_CONTINUE;
   const std::string port = printer_port.get();
   const bool sent = port.size() > 4 && platform::upper(port.substr(0, 3)) == "LPT";
-  // Printer names go through the printer map; never into a file of that name.
-  const int rc = platform::print_data(code, port, temp_disk.get());
+  // Printer names go through the printer map, never into a file of that
+  // name; any other port is a file the codes are appended to.
+  const int rc = platform::printer_number(port) >= 0
+                     ? platform::print_data(code, port, platform::host_path(temp_disk.get()))
+                     : platform::append_private_file(platform::host_path(port), code);
   const char* message = rc != 0 ? "Unable to access printer file: %s"
                         : sent  ? "PRINTER COMMANDS have been sent to %s"
                                 : "PRINTER COMMANDS concatenated to %s";

@@ -37,6 +37,7 @@
 #include "tests/compiler/compile_helpers.h"
 #include "tests/core/test_message_boxes_helpers.h"
 #include "tests/support/files.h"
+#include "tests/support/sandbox.h"
 #include "tests/support/stand_ins.h"
 
 namespace {
@@ -501,6 +502,41 @@ TEST_F(Items, ThePriorityOfATaskChanges) {
   int gone_class = 0, gone_level = 0;
   EXPECT_EQ(platform::get_process_priority(child, gone_class, gone_level), platform::priority_refused);
   popup_tasks.clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Printer codes go through the printer map: LPT1 is appended to and
+// reported as concatenated, "LPT1:" as sent; an empty code sends nothing.
+TEST_F(Items, PrinterCodesGoThroughThePrinterMap) {
+  Sandbox sandbox;
+  const std::string out = (sandbox.dir("spool") / "lpt1.out").string();
+  ::setenv("FOLDRIX_LPT1", out.c_str(), 1);
+  popup(196, std::vector<std::string>(10, " CODE"));
+  set_text_setting(setting_id::printer_code1, "\x1b" "E");
+  set_text_setting(setting_id::printer_code2, "");
+  struct Case {
+    const char* port;
+    int row;
+    const char* message;
+    const char* file;
+  } cases[] = {
+      {"LPT1", 0, "PRINTER COMMANDS concatenated to LPT1", "\x1b" "E"},
+      {"lpt1:", 0, "PRINTER COMMANDS have been sent to lpt1:", "\x1b" "E\x1b" "E"},
+      {"LPT1", 1, nullptr, "\x1b" "E\x1b" "E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    clear_shown_messages();
+    printer_port.set(c.port);
+    EXPECT_EQ(case_select_item(230, no_statement, c.row, special_edit_mode), LOOP_CONTINUE);
+    if (c.message) EXPECT_TRUE(shown(c.message));
+    else EXPECT_TRUE(shown_messages().empty());
+    EXPECT_EQ(test_files::slurp(out), c.file);
+  }
+  ::unsetenv("FOLDRIX_LPT1");
 }
 
 }  // namespace
