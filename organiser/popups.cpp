@@ -327,10 +327,10 @@ void build(Level& L, const std::string& buffer) {
   if (!L.entry) return;
   set_bit(L.entry);
   if (L.entry->left_margin >= 0) w->left_margin = L.entry->left_margin;
-  give_memory(L.entry, w);
   L.header.texts.clear();
   for (int k = 0; k < L.entry->header_lines; ++k) L.header.texts.push_back(popup_text(L.entry->header[static_cast<size_t>(k)]));
   w->header_lines = L.entry->header_lines;
+  give_memory(L.entry, w);
   if (L.entry->trailer.kind != PopupTextKind::window_default) L.trailer = popup_text(L.entry->trailer);
   w->flags = static_cast<uint16_t>(w->flags | L.entry->window_flags);
   if (is_todo(c)) {

@@ -130,6 +130,23 @@ TEST_F(Popups, Screens) {
   }
 }
 
+// The dates popup's three header lines over its filled slots.
+TEST_F(Popups, TheDatesPopupShowsItsFilledSlots) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(organiser_dates_mutex);
+    for (auto& d : dates_display_table) d.clear();
+    dates_display_table[0] = "12/25/26   10:00:00 CHRISTMAS";
+    dates_display_table[7] = "01/01/26   99:99:99 NEW YEAR";
+    dates_count = 2;
+  }
+  const std::vector<std::string> screens = show(198, {key::esc});
+  ASSERT_EQ(screens.size(), 1u);
+  box_test::expect_golden("popup_dates_25.txt", screens[0]);
+  std::lock_guard<std::recursive_mutex> lock(organiser_dates_mutex);
+  for (auto& d : dates_display_table) d.clear();
+  dates_count = 0;
+}
+
 TEST_F(Popups, AnEmptyTodoListSaysSoAndOffersAnInsertion) {
   for (int k = 0; k < 50; ++k) set_text_setting(setting_id::todo0 + k, "");
   int result = -1;
