@@ -513,8 +513,9 @@ void header_mark(int view_type) {
       }
       put_screen(0, row, w->first_text_column, platform::cut_to_width(text, window_text_width(w)), fore, back);
     }
-    // Header lines stay inside the frame, however long a profile made them.
-    const int inside = std::max(0, w->right - w->left - 2);
+    // A popup's header lines stay inside its frame, however long a profile
+    // made them.
+    const int inside = view_type == special_edit_mode ? std::max(0, w->right - w->left - 2) : screen_width;
     if (w->header && !list_window && !is_todo_popup_type(view_type)) {
       for (int k = 1; k <= 2 && k < w->header_lines + 1; ++k) {
         if (static_cast<size_t>(k) < w->header->texts.size())
