@@ -557,3 +557,35 @@ TEST_F(Items, PrinterCodesGoThroughThePrinterMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The todo backup copies the rows' files from the list's directory: the
+// special copy question first, a file with a drive skipped, Escape at a
+// file's question stops the run.
+TEST_F(Items, TheTodoBackupCopiesTheRowsFiles) {
+  popup(194, {" A", " X", " B"});
+  items({{" A", "A.TXT", 0, 0, 0, 0}, {" X", "C:\\X.TXT", 0, 0, 0, 1}, {" B", "B.TXT", 0, 0, 0, 2}});
+  todo_backup_dest.set("D:\\BAK");
+  stand_ins::answer("copy_files", 0);
+  push_box_answer(0);  // no special copy
+  EXPECT_EQ(case_todo_copy(235, "", 3, "C:\\TODO"), 1);
+  EXPECT_EQ(stand_ins::calls({"copy_files"}),
+            (std::vector<std::string>{"copy_files C:\\TODO\\A.TXT D:\\BAK\\A.TXT 1",
+                                      "copy_files C:\\TODO\\B.TXT D:\\BAK\\B.TXT 1"}));
+  std::vector<std::string> asked;
+  for (const std::string& m : shown_messages())
+    if (m.rfind("ask", 0) == 0) asked.push_back(m);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_NE(asked[0].find("Do you want to use SPECIAL_COPY in the TODO list Backup Process"), std::string::npos);
+
+  stand_ins::clear();
+  clear_shown_messages();
+  stand_ins::answer("copy_files", 0);
+  push_box_answer(0);   // no special copy
+  push_box_answer(27);  // Escape at the first file's question
+  EXPECT_EQ(case_todo_copy(235, "BACKUP", 3, "C:\\TODO"), 27);
+  EXPECT_EQ(stand_ins::count("copy_files"), 0);
+}
+
+}  // namespace
