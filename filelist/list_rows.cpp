@@ -512,13 +512,19 @@ void header_mark(int view_type) {
         std::snprintf(text, sizeof text, "   %s %4d            ", label, count);
       }
       put_screen(0, row, w->first_text_column, platform::cut_to_width(text, window_text_width(w)), fore, back);
-    } else if (w->header) {
+    }
+    // A popup's header lines stay inside its frame, however long a profile
+    // made them.
+    const int inside = view_type == special_edit_mode ? std::max(0, w->right - w->left - 2) : screen_width;
+    if (w->header && !list_window && !is_todo_popup_type(view_type)) {
       for (int k = 1; k <= 2 && k < w->header_lines + 1; ++k) {
         if (static_cast<size_t>(k) < w->header->texts.size())
-          put_screen(0, w->top + 1 + k, w->left + 2, w->header->texts[static_cast<size_t>(k)], fore, back);
+          put_screen(0, w->top + 1 + k, w->left + 2,
+                     platform::cut_to_width(w->header->texts[static_cast<size_t>(k)], inside), fore, back);
       }
     }
-    if (w->header && !w->header->texts.empty()) put_screen(0, w->top + 1, w->left + 2, w->header->texts[0], fore, back);
+    if (w->header && !w->header->texts.empty())
+      put_screen(0, w->top + 1, w->left + 2, platform::cut_to_width(w->header->texts[0], inside), fore, back);
   }
   w->clear(win_redraw_header);
 }

@@ -26,11 +26,14 @@
 #include "filelist/view_box.h"
 #include "frame/startup.h"
 #include "frame/window_loop.h"
+#include "language/command_handlers.h"
 #include "language/command_table.h"
 #include "language/general_commands.h"
 #include "language/option_editor.h"
 #include "language/list_window_commands.h"
 #include "language/navigation_commands.h"
+#include "language/option_list.h"
+#include "language/profile_writer.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
@@ -83,6 +86,11 @@ void install_hooks() {
   play_notify_tune_hook = play_notify_tune;
   set_vx_counter_proc_hook = set_vx_counter_proc;
   general_popup_proc_hook = general_popup_proc;
+  set_up_option_popup_rows_hook = set_up_option_popup_rows;
+  free_option_popup_rows_hook = free_option_popup_rows;
+  tcase_mark_hook = tcase_mark;
+  tcase_move_down_hook = tcase_move_down;
+  store_vx_def_hook = store_vx_def;
   set_path_hook = set_path;
   get_path_hook = get_path;
   IsFloppy_hook = static_cast<int (*)(const char*)>(IsFloppy);

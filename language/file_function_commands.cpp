@@ -270,11 +270,11 @@ int case_switch_session(int c, StatementRef statement, int item, int) {
     const std::vector<int> args = statement_arguments(statement);
     if (!args.empty()) name = eval_string(args[0], item);
   }
-  bool found = switch_session(name) != 0;
+  bool found = switch_session(name) == 0;
   if (!found && name == "DOS") {
     for (const char* other : {".COM", ".BAT", "XTREE"}) {
       name = other;
-      if ((found = switch_session(name) != 0)) break;
+      if ((found = switch_session(name) == 0)) break;
     }
   }
   if (found)

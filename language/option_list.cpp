@@ -411,3 +411,17 @@ std::string password_for_profile(const std::string& stored) {
   if (!hash || hash[0] != '$') return std::string();
   return hash;
 }
+
+void set_up_option_popup_rows(std::vector<std::string>& rows) {
+  static OptionLines lines;
+  set_options_special();
+  set_up_options_array_onoff(lines, option_flag_indent, all_option_flags);
+  set_up_options_array(lines, std::string(), 0);
+  option_popup_lines = &lines;
+  rows.assign(lines.begin(), lines.end());
+}
+
+void free_option_popup_rows() {
+  free_options_special();
+  option_popup_lines = nullptr;
+}

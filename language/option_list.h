@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr int option_line_count = 406;
 inline constexpr int option_flag_count = 59;       // lines 0..58: YES/NO
@@ -68,6 +69,11 @@ void free_options_special_temp();
 // printable ASCII (or is a quote or backslash) as its code, a number that
 // names no word as the number, and the password only as its hash.
 void set_up_options_profile_lines(OptionLines& lines, int reset_clock);
+
+// The option popup's rows: the lines refreshed from the settings, with
+// option_popup_lines pointing at them until free_option_popup_rows.
+void set_up_option_popup_rows(std::vector<std::string>& rows);
+void free_option_popup_rows();
 
 // The texts written for a value in the profile, shared with the colour lines.
 std::string profile_quoted_text(const std::string& text);

@@ -96,3 +96,7 @@ int set_read_line_length();
 void center_buffer(std::string& line, int width);
 // The characters of text that belong to printer escape sequences.
 int VXCountHPPPrintCodes(const std::string& text);
+
+// The formatter layouts popup's selection: row n's layout (the last row
+// opens the options dialog); a window-loop result.
+int process_format_proc(int item, int window_type);

@@ -6,11 +6,15 @@
 #include "filelist/list_rows.h"
 #include "include/loop_results.h"
 #include "tests/core/test_field_editor_fixture.h"
+#include "tests/support/stand_ins.h"
 #include "tree/drives.h"
 
 namespace {
 
-using Prompts = FieldTest;
+// The history popups answer as scripted.
+class Prompts : public FieldTest {
+  stand_ins::ScriptedPopups popups_;
+};
 using namespace key;
 
 TEST_F(Prompts, PopupProcessing) {

@@ -11,9 +11,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 home="$work/home"
 mkdir -p "$home"
-# Typed ahead in one burst: Y to the quick install; the dump, F3 and Y wait
-# through the timed messages for the tree screen and its quit question.
-printf 'y{dump}\033ORy' > "$work/first.keys"
+# Typed ahead in one burst: Y to the quick install, F3 out of the help
+# popup that follows it; the dump, F3 and Y wait through the timed messages
+# for the tree screen and its quit question.
+printf 'y{wait USER CUSTOM HELP}\033OR{dump}\033ORy' > "$work/first.keys"
 printf '\033ORy' > "$work/second.keys"
 
 run() {  # keys dump directory [switches]

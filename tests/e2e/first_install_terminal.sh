@@ -39,18 +39,26 @@ installed() {
 }
 product="FOLDRIX.DEF FOLDRIX.PRO foldrix folxpro FOLDRIX.HLP FOLDRIX5.HLP"
 
-# The key script: the quick install, then F3 and Y at the tree screen.
-printf 'y\033ORy' > "$work/install.keys"
+# The key script: the quick install, F3 out of the help popup that follows
+# it, then F3 and Y at the tree screen.
+printf 'y{wait USER CUSTOM HELP}\033OR\033ORy' > "$work/install.keys"
 start scripted "$work/install.keys"
 ended_with 0
 installed $product FOLDRIX.DAT
 tm kill-session -t fx
 
-# quit_from_tree: the tree screen is up and the program runs; F3 and Y end it.
+# quit_from_tree [help]: the tree screen is up and the program runs (after a
+# quick installation with the help popup over it, which F3 closes); F3 and
+# Y end it.
 quit_from_tree() {
   wait_for 'tree_shown || [ -s "$work/rc" ]' || fail "the installation did not reach the tree screen"
   [ ! -e "$work/rc" ] || fail "the program ended with $(cat "$work/rc") before the tree screen"
   installed $product
+  if [ "${1:-}" = help ]; then
+    wait_for 'shows "USER CUSTOM HELP" || [ -s "$work/rc" ]' || fail "no help popup after the quick installation"
+    tm send-keys -t fx F3
+    wait_for '! shows "USER CUSTOM HELP"' || fail "F3 did not close the help popup"
+  fi
   tm send-keys -t fx F3
   wait_for 'shows "Are you sure you want to QUIT"' || fail "F3 did not ask the quit question"
   tm send-keys -t fx y
@@ -63,7 +71,7 @@ quit_from_tree() {
 start burst
 wait_for 'shows "QUICK INSTALL"' || fail "the installation question never appeared"
 tm send-keys -t fx y y y
-quit_from_tree
+quit_from_tree help
 
 # Y at every change of the screen until the tree screen shows.
 start steady
@@ -76,7 +84,7 @@ until tree_shown || [ -s "$work/rc" ]; do
   typed=$((typed + 1))
   wait_for '[ "$(pane)" != "$before" ] || [ -s "$work/rc" ]' || fail "the screen stopped changing"
 done
-quit_from_tree
+quit_from_tree help
 
 # The full installation, N to each question and Enter at every other wait.
 # Until the tree screen the frame's edges hold no text. A key goes only to

@@ -38,8 +38,14 @@ inline int& key_programs_run() {
   static int n = 0;
   return n;
 }
+// The popup code current at each key program run.
+inline std::vector<int>& popup_codes_at_turns() {
+  static std::vector<int> codes;
+  return codes;
+}
 inline int scripted_runner(int, int, int) {
   ++key_programs_run();
+  popup_codes_at_turns().push_back(current_popup_code.load());
   auto& q = scripted_results();
   if (q.empty()) return LOOP_CONTINUE;
   int r = q.front();
@@ -80,6 +86,7 @@ class Frame : public ::testing::Test {
     mouseenabled = 9999;
     scripted_results().clear();
     key_programs_run() = 0;
+    popup_codes_at_turns().clear();
     set_key_program_runner(scripted_runner);
     set_break_handler(nullptr);
     break_pending = break_request_none;

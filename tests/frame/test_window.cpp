@@ -3,6 +3,7 @@
 // next-type rules of vx_edit run with scripted key programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -312,11 +313,10 @@ INSTANTIATE_TEST_SUITE_P(Rules, WindowLoop, ::testing::ValuesIn(loop_cases),
 TEST_F(Window, PendingPopupOpensAtTheNextTurnWithoutAKey) {
   mode = tree_mode;
   mode_bits->pending_command = 195;
-  stand_ins::answer_next("case_display_list", LOOP_CONTINUE);
-  script_results({LOOP_QUIT});
+  script_results({LOOP_CLOSE, LOOP_QUIT});
   EXPECT_EQ(vx_edit(pc_mode, &record_, 1, no_statement), LOOP_QUIT);
-  EXPECT_EQ(stand_ins::popups_shown(), std::vector<int>{195});
-  EXPECT_EQ(key_programs_run(), 1);  // the popup's turn read no key
+  // The first key went to the popup, the second to the list below it.
+  EXPECT_EQ(frame_test::popup_codes_at_turns(), (std::vector<int>{195, 0}));
   EXPECT_EQ(mode_bits->pending_command.load(), 0);
 }
 
@@ -343,10 +343,10 @@ TEST_F(Window, PendingCommandOutsideTheEngineGoesThroughTheCommandTable) {
 
 TEST_F(Window, QuickInstallShowsTheHelpPopupOnce) {
   quick_install = 1;
-  stand_ins::answer_next("case_display_list", LOOP_CONTINUE);
-  script_results({LOOP_QUIT});
+  help0.set("HELP LINE");
+  script_results({LOOP_CLOSE, LOOP_QUIT});
   EXPECT_EQ(vx_edit(tree_mode, &record_, 1, no_statement), LOOP_QUIT);
-  EXPECT_EQ(stand_ins::popups_shown(), std::vector<int>{201});
+  EXPECT_EQ(frame_test::popup_codes_at_turns(), (std::vector<int>{201, 0}));
   EXPECT_EQ(quick_install.load(), 0);
 }
 
@@ -371,10 +371,21 @@ TEST_F(Window, DemoRefusedOutsideAFullScreenType) {
 TEST_F(Window, DemoTourOpensEveryStepAndEndsWithItsMessage) {
   mode = tree_mode;
   show_file_contents_flag = 1;
-  for (int i = 0; i < 2; ++i) push_box_answer(key::enter);  // the opening and closing messages
+  // Lists with an entry each, so that no popup asks for a first one.
+  todo0.set("TODO ENTRY");
+  generic0.set("WORK ENTRY");
+  task_req0.set("STARTER ENTRY");
+  help0.set("HELP LINE");
+  for (int i = 0; i < 16; ++i) push_box_answer(key::enter);  // the opening and closing messages and every hint
   EXPECT_EQ(vx_demo_current_proc(cmd_demo, no_statement, 0, mode.load()), LOOP_CONTINUE);
-  EXPECT_EQ(stand_ins::popups_shown(), (std::vector<int>{186, 195, 199, 151, 190, 197, 201, 171, 194, 200, 196, 192, 193}));
   std::vector<std::string> m = shown_messages();
+  for (const char* hint : {"'?' key will display", "'CNTL_O' key", "'F2' key", "'F9' key", "'CNTL_F5' key",
+                           "'CNTL_F6' key", "'ALT_F1' key", "'ALT_W' key", "'CNTL_X' key", "'CNTL_G' key",
+                           "'CNTL_L' key", "'CNTL_Z' key"}) {
+    SCOPED_TRACE(hint);
+    // Each popup's window showed its step's hint at its first turn.
+    EXPECT_TRUE(std::ranges::any_of(m, [&](const std::string& t) { return t.find(hint) != std::string::npos; }));
+  }
   ASSERT_GE(m.size(), 2u);
   EXPECT_EQ(m.front(), "popup:    THE DEMO OF 'FOLDRIX' IS READY TO START!");
   EXPECT_EQ(m.back(), "popup:       This completes the FOLDRIX DEMO.");

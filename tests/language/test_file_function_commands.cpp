@@ -62,9 +62,9 @@ TEST_F(FileFunctionCommands, MarkAllTogglesGoToTheMarks) {
 }
 
 TEST_F(FileFunctionCommands, TheDosSwitchTriesTheOtherNames) {
+  stand_ins::answer_next("switch_session", 9);
+  stand_ins::answer_next("switch_session", 9);
   stand_ins::answer_next("switch_session", 0);
-  stand_ins::answer_next("switch_session", 0);
-  stand_ins::answer_next("switch_session", 1);
   case_switch_session(142, no_statement, 0, pc_mode);
   EXPECT_EQ(stand_ins::arguments_of("switch_session"), (std::vector<std::string>{"DOS", ".COM", ".BAT"}));
   stand_ins::clear();

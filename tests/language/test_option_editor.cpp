@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include <thread>
 
 #include "core/clock_thread.h"
@@ -21,6 +24,9 @@
 #include "state/setting_access.h"
 #include "state/settings_store.h"
 #include "tests/compiler/compile_helpers.h"
+#include "core/interpreter.h"
+#include "frame/window_loop.h"
+#include "state/key_table.h"
 #include "tests/core/test_field_editor_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/sandbox.h"
@@ -208,9 +214,21 @@ TEST_F(OptionEditor, ListEntriesAndTheirCounts) {
 TEST_F(OptionEditor, TransferProgramEscapeAndPulldownLines) {
   commun_protocol = 4;
   commun_cmd_prog.set("old");
-  EXPECT_EQ(pick(protocol_line), LOOP_REDRAW);
-  EXPECT_EQ(stand_ins::popups_shown(), (std::vector<int>{501}));
-  EXPECT_EQ(option_text(sid::commun_protocol), "ALMCOPY");
+  {
+    // The transfer program popup runs on the keys of the default profile:
+    // Enter takes the row it opens on, the first.
+    static const test_folxpro::Compiled profile =
+        test_folxpro::compile(test_files::slurp(test_folxpro::source_file("tests/compiler/data/foldrix_written.def")));
+    ASSERT_EQ(profile.messages, "");
+    std::array<uint16_t, key_table_size> saved_keys{};
+    std::copy(std::begin(key_table), std::end(key_table), saved_keys.begin());
+    ASSERT_EQ(install_compiled_profile(profile.profile), pro::profile_ok);
+    set_key_program_runner(nullptr);
+    keys({key::enter});
+    EXPECT_EQ(pick(protocol_line), LOOP_REDRAW);
+    std::copy(saved_keys.begin(), saved_keys.end(), std::begin(key_table));
+  }
+  EXPECT_EQ(option_text(sid::commun_protocol), "CP78");
   EXPECT_NE(commun_cmd_prog.get(), "old");
   EXPECT_EQ(platform::input_pipe().size(), 0u);
 

@@ -116,6 +116,15 @@ void answer_next(const std::string& name, int value, const std::string& text) {
   r.next_[name].push_back({value, text});
 }
 
+namespace {
+int scripted_popup(int code, int, int, int, int, std::string& buffer) {
+  return ::stand_in("general_popup_proc " + std::to_string(code), 27, &buffer);
+}
+}  // namespace
+
+ScriptedPopups::ScriptedPopups() : saved_(general_popup_proc_hook) { general_popup_proc_hook = scripted_popup; }
+ScriptedPopups::~ScriptedPopups() { general_popup_proc_hook = saved_; }
+
 std::vector<PopupCall> popup_calls() {
   Recorder& r = recorder();
   std::lock_guard<std::mutex> lock(r.m_);

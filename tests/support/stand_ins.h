@@ -42,6 +42,20 @@ struct PopupCall {
 };
 std::vector<PopupCall> popup_calls();
 
+// While one lives, the popups of the prompts (general_popup_proc_hook)
+// answer as a stand-in does: what a test scripts for "general_popup_proc",
+// else Escape, recorded in popup_calls(); for the tests of their callers.
+class ScriptedPopups {
+ public:
+  ScriptedPopups();
+  ~ScriptedPopups();
+  ScriptedPopups(const ScriptedPopups&) = delete;
+  ScriptedPopups& operator=(const ScriptedPopups&) = delete;
+
+ private:
+  int (*saved_)(int, int, int, int, int, std::string&);
+};
+
 // Forgets every call and answer, and the popup queue.
 void clear();
 // Puts the probe in (the support's main does it).

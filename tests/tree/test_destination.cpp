@@ -36,6 +36,7 @@ class Destination : public TreeCommandsTest {
     TreeCommandsTest::TearDown();
   }
   static Queue& history() { return *history_queue('Z'); }
+  stand_ins::ScriptedPopups popups_;  // the prompts' history popups answer as scripted
 
   // T: with DATA and OLD, and A: (shown bare, as an empty floppy root).
   void two_disks(int disk, int line) {

@@ -1,0 +1,3 @@
+#include "state/popup_items.h"
+
+std::vector<PopupItem>* popup_items = nullptr;
