@@ -26,6 +26,7 @@
 #include "language/command_table.h"
 #include "language/general_commands.h"
 #include "language/option_editor.h"
+#include "language/profile_writer.h"
 #include "organiser/auto_workers.h"
 #include "organiser/clock_display.h"
 #include "organiser/dates.h"
@@ -34,6 +35,7 @@
 #include "organiser/list_items.h"
 #include "organiser/popups.h"
 #include "organiser/task_list.h"
+#include "organiser/window_menu.h"
 #include "state/program_state.h"
 #include "state/trace.h"
 #include "tree/destination.h"
@@ -73,6 +75,8 @@ void install_hooks() {
   update_vx_clock_colors_hook = update_vx_clock_colors;
   update_vx_tree_clock_colors_hook = update_vx_tree_clock_colors;
   get_avail_memory_hook = get_avail_memory;
+  store_vx_def_hook = store_vx_def;
+  process_clear_queue_proc_hook = process_clear_queue_proc;
   popup_item_file_name_hook = popup_item_file_name;
   play_notify_tune_hook = play_notify_tune;
   set_vx_counter_proc_hook = set_vx_counter_proc;

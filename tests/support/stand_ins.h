@@ -14,7 +14,6 @@ namespace stand_ins {
 
 // The stand-ins by the work they stand for, for calls().
 inline const std::initializer_list<std::string> sort_find = {"new_sort", "do_sort", "tcase_find_proc"};
-inline const std::initializer_list<std::string> organiser = {"torvane"};
 
 // The calls in order ("get_files_list 1 1 1 1 3 0"), of the given names
 // only when there are any.
