@@ -430,3 +430,31 @@ TEST_F(Menu, SystemLevelReportWithoutAndWithSyslevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// The boxes of the stop row on the tree screen, as they wait for their key.
+TEST_F(Torvane, StopBoxesOnTheTreeScreen) {
+  paint_tree_screen();
+  clock_thread_run = 1;  // messages are shown only while the clock thread runs
+  const std::string under = platform::screen_dump_text();
+  {
+    box_test::Typist typist({13});
+    EXPECT_EQ(row(49), LOOP_CONTINUE);
+    const std::vector<std::string> screens = typist.screens();
+    ASSERT_EQ(screens.size(), 1u);
+    box_test::expect_golden("torvane_not_installed_25.txt", screens[0]);
+  }
+  test_files::spit(file(), "The Process Identification Number is 1.");
+  {
+    box_test::Typist typist({13});
+    EXPECT_EQ(row(49), LOOP_CONTINUE);
+    const std::vector<std::string> screens = typist.screens();
+    ASSERT_EQ(screens.size(), 1u);
+    box_test::expect_golden("torvane_kill_error_25.txt", screens[0]);
+  }
+  // The screen is given back as it was.
+  EXPECT_EQ(platform::screen_dump_text(), under);
+}
+
+}  // namespace
