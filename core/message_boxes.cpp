@@ -9,7 +9,7 @@
 #include "core/interpreter.h"
 #include "core/mode_bits.h"
 #include "core/pointer.h"
-#include "core/stand_in.h"
+#include "core/probe.h"
 #include "core/timer_threads.h"
 #include "include/key_codes.h"
 #include "include/window_types.h"

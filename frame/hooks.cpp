@@ -42,6 +42,7 @@
 #include "organiser/list_items.h"
 #include "organiser/popups.h"
 #include "organiser/task_list.h"
+#include "organiser/window_menu.h"
 #include "state/program_state.h"
 #include "state/trace.h"
 #include "tree/destination.h"
@@ -82,6 +83,8 @@ void install_hooks() {
   update_vx_clock_colors_hook = update_vx_clock_colors;
   update_vx_tree_clock_colors_hook = update_vx_tree_clock_colors;
   get_avail_memory_hook = get_avail_memory;
+  store_vx_def_hook = store_vx_def;
+  process_clear_queue_proc_hook = process_clear_queue_proc;
   popup_item_file_name_hook = popup_item_file_name;
   play_notify_tune_hook = play_notify_tune;
   set_vx_counter_proc_hook = set_vx_counter_proc;
@@ -90,7 +93,6 @@ void install_hooks() {
   free_option_popup_rows_hook = free_option_popup_rows;
   tcase_mark_hook = tcase_mark;
   tcase_move_down_hook = tcase_move_down;
-  store_vx_def_hook = store_vx_def;
   set_path_hook = set_path;
   get_path_hook = get_path;
   IsFloppy_hook = static_cast<int (*)(const char*)>(IsFloppy);

@@ -71,7 +71,7 @@ const FileNameVariable setup_file_name_table[] = {
 
 // The product files, as shipped beside the program and as installed.
 const char* const install_copy_list[] = {"foldrix",      "folxpro",      "FOLDRIX.HLP", "FOLDRIX4.HLP",
-                                         "FOLDRIX5.HLP", "FOLDRIX6.HLP", "FOLXDEF.DOC"};
+                                         "FOLDRIX5.HLP", "FOLDRIX6.HLP", "FOLXDEF.DOC", "FOLXDEF.INS"};
 
 std::string text_setting(int16_t id) {
   std::string v;

@@ -12,7 +12,7 @@
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
 #include "core/screen.h"
-#include "core/stand_in.h"
+#include "core/probe.h"
 #include "core/timer_threads.h"
 #include "include/loop_results.h"
 #include "platform/clock.h"

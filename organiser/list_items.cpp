@@ -17,7 +17,7 @@
 #include "core/queue.h"
 #include "core/screen.h"
 #include "core/screen_modes.h"
-#include "core/stand_in.h"
+#include "core/probe.h"
 #include "core/timer_threads.h"
 #include "core/window.h"
 #include "filelist/copy.h"

@@ -40,7 +40,7 @@ sed -n 4p "$work/dump1" | grep -q '^C:\\►' && sed -n 5p "$work/dump1" | grep -
   fail "the installation did not reach the tree screen: $(head -n 25 "$work/dump1")"
 [ -f "$profile" ] || fail "no text profile at $profile"
 [ -f "$home/FOLDRIX/FOLDRIX.PRO" ] || fail "no compiled profile"
-for f in foldrix folxpro FOLDRIX.HLP FOLDRIX4.HLP FOLDRIX5.HLP FOLDRIX6.HLP FOLXDEF.DOC; do
+for f in foldrix folxpro FOLDRIX.HLP FOLDRIX4.HLP FOLDRIX5.HLP FOLDRIX6.HLP FOLXDEF.DOC FOLXDEF.INS; do
   [ -f "$home/FOLDRIX/$f" ] || fail "$f was not installed"
 done
 grep -q '#KEYS#' "$profile" || fail "the profile has no key part"

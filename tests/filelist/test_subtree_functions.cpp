@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "core/input.h"
-#include "core/stand_in.h"
+#include "core/probe.h"
 #include "filelist/error_log.h"
 #include "filelist/file_functions.h"
 #include "filelist/grep.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/stand_in.h"
+#include "core/probe.h"
 #include "platform/drives.h"
 #include "platform/video.h"
 #include "state/settings.h"

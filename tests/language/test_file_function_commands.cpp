@@ -7,6 +7,7 @@
 
 #include "filelist/file_list.h"
 #include "include/loop_results.h"
+#include "platform/sessions.h"
 #include "state/list_state.h"
 #include "state/settings.h"
 #include "tests/filelist/list_fixture.h"
@@ -62,14 +63,20 @@ TEST_F(FileFunctionCommands, MarkAllTogglesGoToTheMarks) {
 }
 
 TEST_F(FileFunctionCommands, TheDosSwitchTriesTheOtherNames) {
-  stand_ins::answer_next("switch_session", 9);
-  stand_ins::answer_next("switch_session", 9);
-  stand_ins::answer_next("switch_session", 0);
+  // The switch list holds a .BAT task only: DOS and .COM are tried first.
+  std::vector<std::string> tried;
+  platform::set_switch_list_fixture(std::vector<platform::SwitchEntry>{{"RUN.BAT", 3, 0}},
+                                    [&](const platform::SwitchEntry& e) {
+                                      tried.push_back(e.title);
+                                      return true;
+                                    });
+  clear_shown_messages();
   case_switch_session(142, no_statement, 0, pc_mode);
-  EXPECT_EQ(stand_ins::arguments_of("switch_session"), (std::vector<std::string>{"DOS", ".COM", ".BAT"}));
-  stand_ins::clear();
+  EXPECT_EQ(tried, std::vector<std::string>{"RUN.BAT"});
+  for (const std::string& m : shown_messages()) EXPECT_EQ(m.find("was not found"), std::string::npos) << m;
   case_switch_session(143, no_statement, 0, pc_mode);
   EXPECT_EQ(shown_messages().back(), "flash: 3270 SESSION was not found!");
+  platform::set_switch_list_fixture(std::nullopt);
 }
 
 TEST(TestWaitFlag, EditorsAndPagersDoNotPause) {

@@ -378,10 +378,11 @@ TEST_F(General, SpeedCursorAndTorvaneClearTheRedrawFlags) {
   EXPECT_EQ(parm[0], 7);
   EXPECT_EQ(current_window->flags, win_list_items);
   auto_torvane = 1;
+  commun_protocol = 99;  // no mode word: nothing is started
   current_window->flags |= win_redraw_header;
   run("torvane");
   EXPECT_EQ(auto_torvane.load(), 0);
-  EXPECT_EQ(stand_ins::calls(stand_ins::organiser), std::vector<std::string>{"torvane"});
+  EXPECT_EQ(shown_messages(), std::vector<std::string>{"timed: Unknown communication protocol!"});
   EXPECT_EQ(current_window->flags, win_list_items);
   add_ext_translation("TXT", "TEXT", 0);
   run("convert_mf_to_pc_name \"PROFILE TEXT\"");

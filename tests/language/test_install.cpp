@@ -53,7 +53,7 @@ bool shown(const std::string& part) {
 }
 
 const char* const product_files[] = {"foldrix",      "folxpro",      "FOLDRIX.HLP", "FOLDRIX4.HLP",
-                                     "FOLDRIX5.HLP", "FOLDRIX6.HLP", "FOLXDEF.DOC"};
+                                     "FOLDRIX5.HLP", "FOLDRIX6.HLP", "FOLXDEF.DOC", "FOLXDEF.INS"};
 
 // Drive C: is the scratch directory; the product files lie in its "dist".
 class Install : public OptionsTest {

@@ -31,6 +31,7 @@
 #include "organiser/list_items.h"
 #include "platform/priority.h"
 #include "platform/terminal.h"
+#include "platform/sessions.h"
 #include "state/key_table.h"
 #include "state/popup_items.h"
 #include "state/program_state.h"
@@ -384,18 +385,28 @@ TEST_F(Items, DeletingAHistoryRowPutsTheCursorOnTheRowBefore) {
 }
 
 TEST_F(Items, DeletingATaskAsksFirst) {
-  popup_tasks = {{"EDITOR", 7, 0}};
+  // The task's process is a child of ours, ended only once Yes is answered.
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::pause();
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  platform::set_switch_list_fixture(std::vector<platform::SwitchEntry>{{"EDITOR", 7, child}});
+  popup_tasks = {{"EDITOR", 7, child}};
   popup(192, {" EDITOR"});
   items({{" EDITOR", "", 0, 0, 0, 0}});
   push_box_answer(0);
   EXPECT_EQ(case_delete_item(232, no_statement, 0, special_edit_mode), LOOP_CONTINUE);
-  EXPECT_EQ(stand_ins::count("kill_session"), 0);
+  EXPECT_EQ(::waitpid(child, nullptr, WNOHANG), 0);  // still runs
   push_box_answer(1);
-  stand_ins::answer_next("kill_session", 0);
   case_delete_item(232, no_statement, 0, special_edit_mode);
-  EXPECT_EQ(stand_ins::calls({"kill_session"}), std::vector<std::string>{"kill_session 7 EDITOR"});
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(rows_[0].substr(0, 19), " ***TASK DELETED***");
   popup_tasks.clear();
+  platform::set_switch_list_fixture(std::nullopt);
 }
 
 TEST_F(Items, ListOptionsKeepTheExclusiveRule) {

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "core/prompts.h"
-#include "core/stand_in.h"
+#include "core/probe.h"
 #include "platform/terminal.h"
 
 namespace {

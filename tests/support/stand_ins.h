@@ -1,5 +1,5 @@
 #pragma once
-// The tests' side of the probe (core/stand_in.h): what the stand-ins of
+// The tests' side of the probe (core/probe.h): what the stand-ins of
 // later work were asked and what they answer, what the message boxes
 // showed, and the answers typed for them. The support's main puts the
 // probe in and clears it before each test.
@@ -13,7 +13,6 @@
 namespace stand_ins {
 
 // The stand-ins by the work they stand for, for calls().
-inline const std::initializer_list<std::string> organiser = {"torvane"};
 
 // The calls in order ("get_files_list 1 1 1 1 3 0"), of the given names
 // only when there are any.
