@@ -572,6 +572,8 @@ int tcase_show_all(int command, StatementRef statement, int item, int window_typ
   if (command == 211) {
     const int chosen = case_display_list(188, statement, item, window_type);
     if (chosen != LOOP_CONTINUE) return restore(chosen);
+    // The function the run does on every file: the command list's choice.
+    entire_function_number = pulldown_choice.load();
   }
   const bool show_all_before = mode_on(mb::show_all_mode);
   mb::Flag run_flag = mb::entire_mode;

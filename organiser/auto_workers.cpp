@@ -24,6 +24,7 @@
 #include "platform/process.h"
 #include "platform/threads.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -146,7 +147,11 @@ void VXTreeTimerProc() {
 // Clears the backup marks of the list now shown, as a backup with the clear
 // flag starts (the dynamic backup list itself keeps its own).
 void clear_shown_backup_marks() {
-  if (is_todo_popup_type(mode.load())) return;
+  if (is_todo_popup_type(mode.load())) {
+    if (popup_items)
+      for (PopupItem& item : *popup_items) item.backup = 0;
+    return;
+  }
   if (mode_on(mb::dynamic_backup_list_mode)) return;
   for (FileListEntry& e : file_list) e.backup = 0;
 }

@@ -12,10 +12,12 @@
 #include <memory>
 
 #include "core/message_boxes.h"
+#include "core/mode_bits.h"
 #include "core/prompts.h"
 #include "core/timer_threads.h"
 #include "platform/clock.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "tests/core/test_message_boxes_helpers.h"
@@ -251,6 +253,23 @@ TEST_F(AutoWorkers, TheClearFlagClearsTheShownListsBackupMarks) {
   join_auto_workers();
   EXPECT_EQ(file_list[0].backup, 0);
   EXPECT_EQ(file_list[1].backup, 0);
+
+  // In a todo popup its rows' marks are cleared; the list beneath keeps its own.
+  file_list[0].backup = 'D';
+  std::vector<PopupItem> rows(2);
+  rows[0].backup = 1;
+  rows[1].backup = 1;
+  popup_items = &rows;
+  current_popup_code = 194;
+  mode = 6;
+  tree_auto_backup_thread();
+  join_auto_workers();
+  EXPECT_EQ(rows[0].backup, 0);
+  EXPECT_EQ(rows[1].backup, 0);
+  EXPECT_EQ(file_list[0].backup, 'D');
+  popup_items = nullptr;
+  current_popup_code = 0;
+  mode = 3;
   file_list.clear();
 }
 
