@@ -530,7 +530,7 @@ int vxtree_display_screen() {
     display_mode = display_tree;
   }
   tree_cmd_stats();
-  if (lan_check_flag && mode_on(mb::main_view_hidden)) tree_checklan_thread();
+  if (lan_check_flag && mode_on(mb::main_view_hidden) && tree_has_lan_disk()) tree_checklan_thread();
   mode_clear(mb::tree_loading);
   message_row = 2;
   message_column = 0;

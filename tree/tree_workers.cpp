@@ -149,6 +149,17 @@ int tree_make_thread() {
   return started ? 0 : 1;
 }
 
+bool tree_has_lan_disk() {
+  TreeLock lock = lock_tree();
+  const TreeModel& m = tree_model();
+  for (int d = 0; d < m.tree_disk_count; ++d) {
+    const TreeDisk& disk = m.disks[static_cast<size_t>(d)];
+    if (disk.entry_count() > 0 && disk.entries[0].path.size() >= 2 && IsNet(disk.entries[0].path.substr(0, 2)) == 0)
+      return true;
+  }
+  return false;
+}
+
 int tree_checklan_thread() {
   TRACE_FUNC();
   if (!claim(lan_kind)) return 1;

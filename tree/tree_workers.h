@@ -31,6 +31,10 @@ extern platform::RamSem tree_stats_sem;
 // the refusal and nothing starts. 0 started, 1 refused or not started.
 int tree_make_thread();
 int tree_checklan_thread();
+// Whether a disk of the tree is a LAN drive (net_drives_list): the tree
+// screen's first pass starts the LAN size worker only then, so that a
+// start without LAN drives waits for no notice.
+bool tree_has_lan_disk();
 // Sizes the tree cursor's directory of this moment.
 int tree_stats_thread();
 // Writes the tree file in the background, after an earlier writer; refused

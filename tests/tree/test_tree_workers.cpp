@@ -452,6 +452,11 @@ TEST_F(TreeWorkers, EachLanDriveGetsItsOwnUsedAndFreeBytes) {
   held_.free_units(f.string(), 20);
   use_held_fs();
   make_tree({{"E:\\", {{1, "deep"}, {2, "er"}}}, {"F:\\", {}}, {"T:\\", {}}});
+  EXPECT_TRUE(tree_has_lan_disk());
+  // Without LAN drives the tree screen starts no LAN worker.
+  net_drives_list.set("");
+  EXPECT_FALSE(tree_has_lan_disk());
+  net_drives_list.set("E:,F:");
 
   EXPECT_EQ(tree_checklan_thread(), 0);
   EXPECT_TRUE(shown("middle: Updating LAN Drive Sizes in a background thread...                      "));
