@@ -147,6 +147,24 @@ int remove_abandoned_temporaries(const std::string& host_path) {
   return removed;
 }
 
+namespace {
+
+// Appends what is left of an open file to contents (unless err is already
+// set) and closes it: the first error, else the close's.
+int read_to_end_and_close(FileSystem& fs, int fd, std::string& contents, int err) {
+  char buf[65536];
+  while (!err) {
+    size_t got = 0;
+    err = fs.read(fd, buf, sizeof buf, got);
+    if (err || got == 0) break;
+    contents.append(buf, got);
+  }
+  const int close_err = fs.close(fd);
+  return err ? err : close_err;
+}
+
+}  // namespace
+
 int read_whole_file(const std::string& host_path, std::string& contents) {
   bool opened = false;
   return read_whole_file(host_path, contents, opened);
@@ -159,16 +177,7 @@ int read_whole_file(const std::string& host_path, std::string& contents, bool& o
   opened = false;
   if (int err = fs.open(host_path, O_RDONLY, 0, fd)) return err;
   opened = true;
-  char buf[65536];
-  int err = 0;
-  for (;;) {
-    size_t got = 0;
-    err = fs.read(fd, buf, sizeof buf, got);
-    if (err || got == 0) break;
-    contents.append(buf, got);
-  }
-  const int close_err = fs.close(fd);
-  return err ? err : close_err;
+  return read_to_end_and_close(fs, fd, contents, 0);
 }
 
 int read_own_file(const std::string& host_path, std::string& contents) {
@@ -179,15 +188,7 @@ int read_own_file(const std::string& host_path, std::string& contents) {
   struct stat st {};
   int err = ::fstat(fd, &st) != 0 ? errno : 0;
   if (!err && (st.st_uid != ::geteuid() || (st.st_mode & S_IWOTH))) err = EPERM;
-  char buf[65536];
-  while (!err) {
-    size_t got = 0;
-    err = fs.read(fd, buf, sizeof buf, got);
-    if (err || got == 0) break;
-    contents.append(buf, got);
-  }
-  const int close_err = fs.close(fd);
-  return err ? err : close_err;
+  return read_to_end_and_close(fs, fd, contents, err);
 }
 
 int open_for_reading(const std::string& host_path, bool follow_links, int& fd) {
