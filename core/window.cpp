@@ -111,6 +111,7 @@ void set_win_defaults(WindowRecord* w, int left, int top, int right, int bottom,
                                      win_rows_changed | win_redraw_rows | win_one_row_less | win_redraw_header |
                                      win_list_items;
   w->flags = static_cast<uint16_t>((w->flags & ~cleared_flags) | set_flags);
+  w->item_color = nullptr;
   set_win_inits(w, 0, 0, 0, 0);
   colors_from_set(w->colors, color_set);
 }

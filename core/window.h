@@ -86,6 +86,8 @@ struct WindowRecord {
   int16_t header_lines = 0;
   int16_t border_layout[2] = {0, 0};
   uint16_t flags = 0;
+  // With win_popup_rows: the colour of item n, shown in a cell of its row.
+  int (*item_color)(int n) = nullptr;
 
   bool has(WindowFlag f) const { return (flags & f) != 0; }
   void set(WindowFlag f) { flags = static_cast<uint16_t>(flags | f); }

@@ -346,6 +346,12 @@ void show_row(int recolour, int screen_row, int n, int view_type, int with_bar) 
                                    : colour(w->colors.fore, w->colors.back);
     for (platform::VioCell& c : row) c.attr = attr;
     platform::VioWrtCellStr(row, screen_row, w->first_text_column);
+    // A colour row shows its colour two columns before the row's end: the
+    // border column two before the window's edge is the scroll bar's.
+    if (w->has(win_popup_rows) && w->item_color && width > 2) {
+      const platform::VioCell sample{U' ', colour(w->colors.fore, w->item_color(n))};
+      platform::VioWrtNCell(sample, 1, screen_row, w->last_text_column - 2);
+    }
   }
   if (with_bar) show_current_option(w, 1);
 }

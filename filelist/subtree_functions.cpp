@@ -498,6 +498,7 @@ int tree_function_tree_all(int code, int window_type) {
         go_to(r.source_disk, line_of(r.source_disk, r.top));
         rebuild_grid("Tree Rebuild after DIR DELETE.  Please wait..", rebuild_all_disks);
         tree_remove_dirs_proc(0, cmd_prune_dir);
+        mode_set(mb::tree_modified);
       } else {
         // From the last walked directory up: a directory that still holds
         // files (or cannot go) is stepped over, and so is every one above it.
@@ -507,7 +508,11 @@ int tree_function_tree_all(int code, int window_type) {
           const int l = line_of(r.source_disk, walked[k]);
           if (l <= 0) continue;
           go_to(r.source_disk, l);
-          if (tree_cmd_delete(cmd_delete_dir, 0, confirm_each_directory ? 0 : 1, 0) == 27) break;
+          const int rc = tree_cmd_delete(cmd_delete_dir, 0, confirm_each_directory ? 0 : 1, 0);
+          // A directory gone from the tree reaches the tree file, which the
+          // window loop reads again when it ends.
+          if (rc == 0) mode_set(mb::tree_modified);
+          if (rc == 27) break;
         }
       }
       if (!mode_on(mb::tree_bulk_insert)) {

@@ -196,8 +196,10 @@ void fixed_setup(Level& L, WindowRecord* w, const std::string& buffer) {
     for (int k = 0; k < color_field_count; ++k) {
       rows.push_back(platform::upper(color_field_name(k)));
     }
+    w->item_color = [](int n) { return n >= 0 && n < color_field_count ? int{color_table[n].load()} : 0; };
   } else if (c == 152) {
     for (const char* n : color_names) rows.emplace_back(n);
+    w->item_color = [](int n) { return n; };
   } else if (c == 195) {
     std::unique_ptr<AreaBlock> box;
     say_middle(box, "Please wait, building OPTIONS POPUP...", 0, 0);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The list popups from a compiled default profile. In a real 80x25
 # terminal: Alt-L opens the FILE pulldown, End goes to its last entry and
-# Enter on "EXIT {Close Window/Program}" ends FOLDRIX with 0. Headless: a
+# Enter on "EXIT {Close Window/Program}" ends FOLDRIX with 0; F9 opens the
+# colour fields, each row with a cell in its field's colour. Headless: a
 # todo entry inserted in the personal todo popup and kept with Y at the
 # close-down question is in FOLDRIX.DEF, which compiles cleanly.
 set -u
@@ -38,6 +39,30 @@ wait_for 'shows "EXIT {Close Window/Program}"' || fail "End did not reach the la
 tm send-keys -t fx Enter
 wait_for '[ -s "$work/rc" ]' || fail "EXIT did not end the program"
 [ "$(cat "$work/rc")" = 0 ] || fail "EXIT ended with $(cat "$work/rc"), expected 0"
+tm kill-session -t fx
+
+# F9 opens the colour fields: each row shows a cell in its field's colour
+# between its name and the scroll bar, so CLOCK_BACK's and CLOCK_FORE's
+# rows differ there.
+drive
+tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
+wait_for 'shows "└─WORK"' || fail "no tree screen"
+tm send-keys -t fx F9
+wait_for 'shows "FOLDRIX COLOR FIELDS:"' || fail "F9 did not open the colour fields"
+wait_for 'shows "CLOCK_FORE"' || fail "the colour fields show no CLOCK_FORE row"
+cell_part() {
+  local line
+  line=$(tm capture-pane -p -e -t fx | grep -F "$1" | head -1)
+  line=${line#*"$1"}
+  printf '%s' "${line%%[│▒▼▲]*}"
+}
+escapes() { local s=$1 n=0; while [[ $s == *$'\e['* ]]; do s=${s#*$'\e['}; n=$((n + 1)); done; echo $n; }
+back=$(cell_part CLOCK_BACK)
+fore=$(cell_part CLOCK_FORE)
+[ "$(escapes "$back")" -ge 2 ] || fail "CLOCK_BACK's row shows no colour cell: $(printf '%q' "$back")"
+[ "${back// /}" != "${fore// /}" ] || fail "CLOCK_BACK's and CLOCK_FORE's cells have one colour"
+tm send-keys -t fx Escape
+wait_for '! shows "FOLDRIX COLOR FIELDS:"' || fail "Escape did not close the colour fields"
 tm kill-session -t fx
 
 # Headless: the insertion, Escape out of the popup, F3 and Y to quit, Y to

@@ -1,16 +1,14 @@
 // Test driver for the file functions over a directory tree end to end: the
 // program as it starts, except that the profile commands copy_mark and
 // move_mark on the tree screen reach the subtree functions directly, as
-// the marked-files entry will after its Directory and Sub Directory Tree
-// question, so that a real terminal can answer them; insert_tree_dirs
-// reads the cursor directory's subtree into the tree.
+// the marked-files entry does after its Directory and Sub Directory Tree
+// question, so that a real terminal can answer them.
 #include "core/interpreter.h"
 #include "filelist/subtree_functions.h"
 #include "frame/startup.h"
 #include "frame/window_loop.h"
 #include "include/command_numbers.h"
 #include "include/loop_results.h"
-#include "tree/tree_commands.h"
 
 namespace {
 
@@ -19,16 +17,10 @@ int subtree_function(int command, StatementRef, int, int window_type) {
   return LOOP_REFRESH;
 }
 
-int insert_tree_dirs(int, StatementRef, int, int) {
-  tree_cmd_insert_dirs();
-  return LOOP_CONTINUE;
-}
-
 // The first key program finds the command table filled by the start-up.
 int wired_key_program(int offset, int window_type, int run_flag) {
   command_table[cmd_copy_mark] = subtree_function;
   command_table[cmd_move_mark] = subtree_function;
-  command_table[cmd_insert_tree_dirs] = insert_tree_dirs;
   return do_it(offset, window_type, run_flag);
 }
 

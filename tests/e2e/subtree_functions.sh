@@ -2,9 +2,10 @@
 # The file functions over a directory tree in a real 80x25 terminal (tmux),
 # on a fixture drive table: a COPY to D:\TARGET mirrors ALPHA, SUB and
 # DEEP there; a MOVE to D:\OTHER mirrors them again and removes the emptied
-# source from the bottom up; a COPY of BETA to a destination where a file
-# has BETA's name stops with the error log in the viewer. The destinations
-# are typed on the edit line.
+# source from the bottom up; a COPY of the expanded BETA to a destination
+# where a file has BETA's name stops with the error log in the viewer and
+# leaves BETA expanded in the tree. The destinations are typed on the edit
+# line.
 set -u
 : "${FOLXPRO_BIN:?}"
 driver="${FOLDRIX_E2E_TOOLS:?}/subtree_driver"
@@ -12,7 +13,7 @@ driver="${FOLDRIX_E2E_TOOLS:?}/subtree_driver"
 tmux_session foldrix-subtree
 tree_rows() { pane | sed -n '5,12p' | sed 's/ *$//'; }
 
-mkdir -p "$work/c/FOLDRIX" "$work/c/ALPHA/SUB/DEEP" "$work/c/BETA" "$work/d/TARGET" "$work/d/OTHER" "$work/d/BLOCKED"
+mkdir -p "$work/c/FOLDRIX" "$work/c/ALPHA/SUB/DEEP" "$work/c/BETA/INNER" "$work/d/TARGET" "$work/d/OTHER" "$work/d/BLOCKED"
 printf 'keep\n' > "$work/c/BETA/KEEP.TXT"
 printf 'in the way\n' > "$work/d/BLOCKED/BETA"
 cat > "$work/c/FOLDRIX.DEF" <<'EOP'
@@ -71,8 +72,13 @@ echo "---- after MOVE ----"; pane | sed -n '3,14p'
 
 # A file has the name of the first mirror: the run stops and the log shows.
 # The MOVE left the cursor on the root, above BETA.
-wait_for 'tree_rows | sed -n 1p | grep -q "^├─BETA "' || fail "BETA is not the first directory"
+wait_for 'tree_rows | sed -n 1p | grep -q "^├[─+]BETA "' || fail "BETA is not the first directory"
+# BETA's subtree read into the tree first.
 tm send-keys -t fx Down
+tm send-keys -t fx F7
+wait_for 'shows "EXPAND TREE to ROOT DIRECTORIES LEVEL ONLY"' || fail "insert_tree_dirs asked nothing"
+tm send-keys -t fx n
+wait_for 'tree_rows | grep -q "INNER"' || fail "the tree does not show BETA's subtree"
 tm send-keys -t fx F5
 destination COPY 'D:\BLOCKED'
 # The insert's own message comes first, then the log in the viewer.
@@ -89,6 +95,11 @@ grep -q "^FUNCTION: COPY        OUTPUT DATE: " "$log" || fail "the log has no he
 tm send-keys -t fx Escape
 wait_for '! shows "MKDIR failed"' || fail "the viewer stayed"
 [ "$(cat "$work/d/BLOCKED/BETA")" = "in the way" ] || fail "the file in the way changed"
+# The window loop reads the tree file again after the stopped run: BETA
+# stays expanded there, with INNER below it.
+wait_for 'tree_rows | sed -n 2p | grep -q "^│ └─INNER"' || fail "BETA's subtree left the tree after the stopped COPY"
+tree_rows | sed -n 1p | grep -q "^├─BETA " || fail "BETA shows collapsed after the stopped COPY"
+echo "---- after the stopped COPY ----"; pane | sed -n '3,14p'
 
 tm send-keys -t fx F3
 wait_for '[ -s "$work/rc" ]' || fail "the program did not end after F3"

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/input.h"
+#include "core/mode_bits.h"
 #include "core/probe.h"
 #include "filelist/error_log.h"
 #include "filelist/file_functions.h"
@@ -395,7 +396,10 @@ TEST_F(Subtree, DeleteKeepsTheParentWhenAskedAndNeverARoot) {
   push_box_answer(0);  // confirm each directory
   push_box_answer(0);  // confirm each file
   push_box_answer(0);  // no speed delete
+  mode_clear(mb::tree_modified);
   EXPECT_EQ(tree_function_tree_all(38, tree_mode), LOOP_REFRESH);
+  // The window loop reads the tree file again: the removals must be stored.
+  EXPECT_TRUE(mode_on(mb::tree_modified));
   EXPECT_TRUE(shown("ask: Do you want \"SPEED DELETE OPTION (NO SCREEN UPDATES for SPEED)\""));
   // The top's own files are not touched; below it everything went.
   EXPECT_EQ(directories_of(engine_.calls), (std::vector<std::string>{"T:\\A\\B"}));

@@ -310,6 +310,59 @@ TEST_F(Popups, TheColourChoiceStartsOnTheFieldsColour) {
   EXPECT_EQ(file_no.load(), 14);  // given back
 }
 
+// The backgrounds of the screen, one hex digit a cell.
+std::string backgrounds() {
+  std::string out;
+  for (int r = 0; r < num_rows.load(); ++r) {
+    std::vector<platform::VioCell> cells;
+    platform::VioReadCellStr(cells, screen_columns.load(), r, 0);
+    for (const platform::VioCell& c : cells) out += "0123456789ABCDEF"[(c.attr >> 4) & 0x0F];
+    out += '\n';
+  }
+  return out;
+}
+
+// Each row of the colour popups shows its colour in a cell two columns
+// before the row's end, clear of the scroll bar: the field's colour (151),
+// the colour itself (152); a cursor move redraws the rows with their cells.
+TEST_F(Popups, EachColourRowShowsItsColour) {
+  color_table[3] = 13;  // a field of the first page in a colour of its own
+  struct Case {
+    int code;
+    const char* golden;
+    const char* colour_golden;
+  } cases[] = {
+      {151, "popup_color_fields_25.txt", "popup_color_fields_25_colors.txt"},
+      {152, "popup_color_choice_25.txt", "popup_color_choice_25_colors.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    paint_tree_screen();
+    file_no = 0;
+    std::vector<std::string> colour_screens;
+    int rows_checked = 0;
+    std::vector<std::string> wrong;
+    const std::vector<std::string> screens = show(c.code, {key::down, key::esc}, nullptr, [&] {
+      colour_screens.push_back(backgrounds());
+      const WindowRecord* w = current_window;
+      for (int i = 0; i < w->rows_shown && w->first_shown + i < w->item_count; ++i) {
+        const int n = w->first_shown + i;
+        std::vector<platform::VioCell> cell;
+        platform::VioReadCellStr(cell, 1, w->first_data_row + i, w->last_text_column - 2);
+        const int want = c.code == 152 ? n : int{color_table[n].load()};
+        if (cell.size() != 1 || (cell[0].attr >> 4) != want || cell[0].ch != U' ')
+          wrong.push_back(*window_row_text(n));
+        ++rows_checked;
+      }
+    });
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_GE(rows_checked, 16);  // two pages of rows seen
+    EXPECT_EQ(wrong, std::vector<std::string>{});
+    box_test::expect_golden(c.golden, screens[0]);
+    box_test::expect_golden(c.colour_golden, colour_screens[0]);
+  }
+}
+
 TEST_F(Popups, TheLineModePopupStartsOnTheCurrentMode) {
   std::string row;
   show(190, {key::esc}, nullptr, [&] { row = *window_row_text(file_no.load()); });
