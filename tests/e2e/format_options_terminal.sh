@@ -11,38 +11,12 @@ set -u
 . "${FOLDRIX_SOURCE_DIR}/tests/e2e/tmux_session.bash"
 tmux_session foldrix-format-options
 row() { pane | sed -n "$(($1 + 1))p"; }
-# key KEY... after TEXT is on the screen.
-at() {
-  local text=$1
-  shift
-  wait_for "shows '$text'" || fail "no \"$text\""
-  tm send-keys -t fx "$@"
-}
-# typed TEXT into the field of PROMPT, its old text cleared first.
-typed() {
-  wait_for "shows '$1'" || fail "no prompt \"$1\""
-  tm send-keys -t fx C-e
-  tm send-keys -t fx -l "$2"
-  tm send-keys -t fx Enter
-}
-
-mkdir -p "$work/c/FOLDRIX" "$work/c/WORK"
-printf 'alpha\nbeta\n' > "$work/c/WORK/a.txt"
-def="$work/c/FOLDRIX/FOLDRIX.DEF"
-sed 's/first_time_in_flag \( *\)= YES/first_time_in_flag \1= NO /' \
-  "$FOLDRIX_SOURCE_DIR/tests/compiler/data/foldrix_written.def" > "$def"
+. "${FOLDRIX_SOURCE_DIR}/tests/e2e/default_profile.bash"
+default_profile
 grep -q '^ *hidden_enabled *= NO' "$def" || fail "the profile does not start with hidden_enabled NO"
 grep -q '^ *format_header1 *= ""' "$def" || fail "the profile does not start with an empty first header line"
-(cd "$work/c/FOLDRIX" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
-
-cat > "$work/run.sh" <<EOS
-cd "$work/c/FOLDRIX"
-TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
-EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
-wait_for 'shows "└─WORK"' || fail "no tree screen"
+printf 'alpha\nbeta\n' > "$work/c/WORK/a.txt"
+start_foldrix
 
 # The formatter popup, its last row: the dialog.
 tm send-keys -t fx M-w

@@ -13,7 +13,10 @@ set -u
 tmux_session foldrix-grep
 row() { pane | sed -n "$(($1 + 1))p"; }
 
-mkdir -p "$work/c/FOLDRIX" "$work/c/WORK" "$work/bin"
+. "${FOLDRIX_SOURCE_DIR}/tests/e2e/default_profile.bash"
+default_profile 's/grep_editor_file_name = "FOLDRIX_VIEWER"/grep_editor_file_name = "fakeedit"/'
+grep -q 'grep_editor_file_name = "fakeedit"' "$def" || fail "the profile does not name the fake editor"
+grep -q '^A_G *: .*ifpc .*grep_mark' "$def" || fail "Alt-G is not grep_mark in the list"
 printf 'alpha\nneedle one\nbeta\n' > "$work/c/WORK/a.txt"
 printf 'needle two\nbeta\nNEEDLE three\nneedle four\n' > "$work/c/WORK/b.txt"
 printf 'no such line here\r\nneither here\r\n' > "$work/c/WORK/c.txt"
@@ -24,23 +27,7 @@ cp -p "$work/c/WORK/c.txt" "$work/c.orig"
 # The grep editor: it keeps a copy of the file it is handed.
 printf '#!/bin/sh\ncp "$1" "%s/edited.grp"\n' "$work" > "$work/bin/fakeedit"
 chmod +x "$work/bin/fakeedit"
-
-def="$work/c/FOLDRIX/FOLDRIX.DEF"
-sed -e 's/first_time_in_flag \( *\)= YES/first_time_in_flag \1= NO /' \
-    -e 's/grep_editor_file_name = "FOLDRIX_VIEWER"/grep_editor_file_name = "fakeedit"/' \
-  "$FOLDRIX_SOURCE_DIR/tests/compiler/data/foldrix_written.def" > "$def"
-grep -q 'grep_editor_file_name = "fakeedit"' "$def" || fail "the profile does not name the fake editor"
-grep -q '^A_G *: .*ifpc .*grep_mark' "$def" || fail "Alt-G is not grep_mark in the list"
-(cd "$work/c/FOLDRIX" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
-
-cat > "$work/run.sh" <<EOS
-cd "$work/c/FOLDRIX"
-PATH="$work/bin:\$PATH" TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
-EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
-wait_for 'shows "└─WORK"' || fail "no tree screen"
+start_foldrix
 line=$(pane | grep -n '─WORK' | head -1 | cut -d: -f1)
 first=$(pane | grep -n '^C:' | head -1 | cut -d: -f1)
 for _ in $(seq 1 $((line - first))); do tm send-keys -t fx Down; done
@@ -53,22 +40,12 @@ tm send-keys -t fx Space Space
 wait_for 'row 4 | grep -q "^►b\.txt"' || fail "Space did not mark a.txt and b.txt"
 row 3 | grep -q '^►a\.txt' || fail "a.txt is not marked"
 
-# grep_string: the field holds the last string; Ctrl-E clears it first.
-ask_string() {
-  wait_for "shows '$1'" || fail "no prompt \"$1\""
-  tm send-keys -t fx C-e
-  tm send-keys -t fx -l "$2"
-  tm send-keys -t fx Enter
-}
-answer() {
-  wait_for "shows '$1'" || fail "no question \"$1\""
-  tm send-keys -t fx "$2"
-}
+# The string field holds the last string: typed clears it first.
 tm send-keys -t fx M-g
-ask_string "Enter GREP string:" needle
-answer 'Do you want "STRING REPLACEMENT" Grep' n
-answer 'Do you want "Case Sensitive" Grep' y
-answer 'GREP Marked Files. Confirm each GREP' n
+typed "Enter GREP string:" needle
+at 'Do you want "STRING REPLACEMENT" Grep' n
+at 'Do you want "Case Sensitive" Grep' y
+at 'GREP Marked Files. Confirm each GREP' n
 wait_for 'shows "Do you want to concatenate the GREP OUTPUT"' || fail "no question about the old output"
 # The box: its title on row 19, its bottom title on row 23, above the trailer.
 row 19 | grep -qF ' GREP STRING: "needle" ' || fail "the grep box has no title at the bottom"
@@ -89,10 +66,10 @@ tm send-keys -t fx Home Space Down Space
 wait_for 'row 5 | grep -q "^►c\.txt"' || fail "Space did not mark c.txt"
 row 3 | grep -q '^►a\.txt' || fail "a.txt is not marked for the replace"
 tm send-keys -t fx M-g
-ask_string "Enter GREP string:" beta
-answer 'Do you want "STRING REPLACEMENT" Grep' y
-ask_string "Enter GREP REPLACE string:" BETA
-answer 'GREP Marked Files. Confirm each GREP' n
+typed "Enter GREP string:" beta
+at 'Do you want "STRING REPLACEMENT" Grep' y
+typed "Enter GREP REPLACE string:" BETA
+at 'GREP Marked Files. Confirm each GREP' n
 wait_for 'grep -q "^BETA$" "$work/c/WORK/a.txt"' || fail "the replace did not change a.txt"
 [ "$(cat "$work/c/WORK/a.txt")" = $'alpha\nneedle one\nBETA' ] || fail "a.txt holds $(cat -A "$work/c/WORK/a.txt")"
 cmp -s "$work/c.orig" "$work/c/WORK/c.txt" || fail "c.txt, without a hit, changed"
@@ -102,7 +79,7 @@ cmp -s "$work/b.orig" "$work/c/WORK/b.txt" || fail "the unmarked b.txt changed"
 ! ls -a "$work/c/WORK" | grep -q '^\.foldrix-' || fail "a work file was left behind"
 
 tm send-keys -t fx F3
-answer "Are you sure you want to QUIT" y
+at "Are you sure you want to QUIT" y
 wait_for '[ -s "$work/rc" ]' || fail "F3 did not end the program"
 [ "$(cat "$work/rc")" = 0 ] || fail "the program ended with $(cat "$work/rc")"
 echo "PASS"

@@ -8,27 +8,17 @@
 set -u
 : "${FOLDRIX_BIN:?}" "${FOLXPRO_BIN:?}" "${FOLDRIX_SOURCE_DIR:?}"
 . "${FOLDRIX_SOURCE_DIR}/tests/e2e/tmux_session.bash"
+ended() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 tmux_session foldrix-task-popup
 active() { tm list-windows -t fx: -F '#{window_active} #{window_name}' | awk '$1 == 1 { print $2 }'; }
 
-mkdir -p "$work/c/FOLDRIX" "$work/c/WORK"
-def="$work/c/FOLDRIX/FOLDRIX.DEF"
-sed 's/first_time_in_flag \( *\)= YES/first_time_in_flag \1= NO /' \
-  "$FOLDRIX_SOURCE_DIR/tests/compiler/data/foldrix_written.def" > "$def"
+. "${FOLDRIX_SOURCE_DIR}/tests/e2e/default_profile.bash"
+default_profile
 grep -q '^A_W *: *window ' "$def" || fail "Alt-W does not open the window menu"
-(cd "$work/c/FOLDRIX" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
-
-cat > "$work/run.sh" <<EOS
-cd "$work/c/FOLDRIX"
-TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 600
-EOS
-tm new-session -d -s fx -n fx -x 80 -y 25 "sh $work/run.sh"
+start_foldrix
 tm new-window -d -t fx: -n victim "exec sleep 600"
 victim_pid=$(tm list-windows -t fx: -F '#{window_name} #{pane_pid}' | awk '$1 == "victim" { print $2 }')
 [ -n "$victim_pid" ] || fail "no victim window"
-wait_for 'shows "└─WORK"' || fail "no tree screen"
 
 tm send-keys -t fx:fx M-w
 wait_for 'shows "OS/2 Custom TASK LIST"' || fail "Alt-W did not open the window menu"
@@ -47,7 +37,9 @@ tm send-keys -t fx:fx DC
 wait_for 'shows "Are you sure you want to DELETE this ITEM"' || fail "Del did not ask before the kill"
 tm send-keys -t fx:fx y
 wait_for 'shows "***TASK DELETED***"' || fail "the killed task's row does not read ***TASK DELETED***"
-wait_for '! kill -0 "$victim_pid" 2>/dev/null' || fail "the victim's program still runs"
+# Ended: gone, or a zombie that tmux, having closed its window, has not
+# reaped yet.
+wait_for 'ended "$victim_pid"' || fail "the victim's program still runs"
 
 tm send-keys -t fx:fx Up DC
 wait_for 'shows "Are you sure you want to DELETE this ITEM"' || fail "Del on FOLDRIX's window did not ask"
