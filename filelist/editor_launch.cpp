@@ -125,7 +125,7 @@ void internal_view(int item, int window_type) {
   if (window_type == tree_mode) {
     static std::string entry;
     Queue* history = history_queue('r');
-    Queue none;
+    static Queue none;
     const int16_t saved_upcase = upcase;
     upcase = 0;
     const int answer = get_destination_req("Enter file name to VIEW: ", entry, history ? *history : none, 0, 0, 2, 0);
@@ -301,7 +301,7 @@ int case_edit_init(int c, StatementRef s, int item, int window_type, std::unique
     const char* prompt = c == cmd_operate_on_each ? "Enter Pgm to run on selected files individually: "
                                                   : "Enter Pgm to run using selected files as input: ";
     Queue* history = history_queue('P');
-    Queue none;
+    static Queue none;
     // A program line keeps its case: options and names are case-sensitive here.
     const int16_t saved_upcase = upcase;
     upcase = 0;

@@ -503,7 +503,9 @@ int do_refresh(int view_type) {
     check_tag_all(tree_list_code);
     check_backup_all(tree_list_code);
   }
-  say_middle(box, "", 4, 0);
+  // The box's elapsed counter ends with it; left on, it ticked on in every
+  // later box and question.
+  say_middle(box, "", 4, 2);
   int result;
   const int new_count = w ? w->item_count : 0;
   if (loaded != 0 || new_count == 0) {

@@ -565,7 +565,7 @@ int get_mf_file_proc() {
   std::unique_ptr<ScreenBlock> screen = save_screen();
   int result = 0;
   Queue* history = history_queue('v');
-  Queue none;
+  static Queue none;
   if (get_destination_req("Enter name of MF FILE to DOWNLOAD: ", entry, history ? *history : none, 0, 0, 2, 0) == 1) {
     const std::vector<std::string> words = platform::split_words(entry);
     HostParts host;

@@ -371,7 +371,7 @@ int process_format_proc(int item, int view) {
     if (status == 1) {
       format_destination = destination;
       if (no_list) {
-        Queue files;
+        static Queue files;
         status = get_destination_req(
             message_format("Enter filename to be Formatted to %s: ", {format_destination}), file, files, 0, 0, 2, 0);
       }

@@ -5,6 +5,7 @@
 set -u
 driver="${FOLDRIX_E2E_TOOLS:?}/task_list_driver"
 . "${FOLDRIX_SOURCE_DIR:?}/tests/e2e/tmux_session.bash"
+ended() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 tmux_session foldrix-e2e-tasks
 
 tm new-session -d -s fx -n fx -x 80 -y 25 "exec sleep 600"
@@ -25,5 +26,7 @@ touch "$work/result.go"
 wait_for 'grep -q "^alive" "$work/result"' || fail "the driver did not finish: $(cat "$work/result")"
 grep -qx "kill 0" "$work/result" || fail "the victim was not killed: $(cat "$work/result")"
 grep -qx "kill own 1" "$work/result" || fail "the driver's own window was not refused: $(cat "$work/result")"
-wait_for '! kill -0 "$victim_pid" 2>/dev/null' || fail "the victim's program still runs"
+# Ended: gone, or a zombie that tmux, having closed its window, has not
+# reaped yet.
+wait_for 'ended "$victim_pid"' || fail "the victim's program still runs"
 echo "task list: ok"
