@@ -273,7 +273,11 @@ int tag_proc(int command, int n, int view_type) {
   if (in_tag_list) mode_set(mb::tag_list_changed);
   if (PopupItem* item = todo_item(n, view_type)) {
     const std::string name = full_name(n);
-    if (name.empty()) return 0;
+    // A row without a file is never shown tagged (a toggle flips the word first).
+    if (name.empty()) {
+      item->tag = 0;
+      return 0;
+    }
     if (is_cmd_tag(command)) {
       set_tag_queue(n);
       item->tag = 1;
@@ -307,7 +311,10 @@ int backup_proc(int command, int n, int view_type) {
   }
   if (PopupItem* item = todo_item(n, view_type)) {
     const std::string name = full_name(n);
-    if (name.empty()) return 0;
+    if (name.empty()) {
+      item->backup = 0;
+      return 0;
+    }
     if (is_cmd_backup_dynamic(command) || is_cmd_backup_permanent(command)) {
       if (set_backup_queue(command, n) == 1) {
         return Say_time_confirm_cleanup("     You can not backup FLOPPY FILES!     ", 1, 1);

@@ -268,9 +268,9 @@ TEST_F(ListWindowCommands, TheTogglesOfOneItem) {
 // tag and backup reach the queues, a mark counts without bytes; another
 // popup's rows name no file to tag.
 TEST_F(ListWindowCommands, TheTogglesOfAPopupRow) {
-  std::vector<PopupItem> rows(2);
+  std::vector<PopupItem> rows(3);
   rows[0].path = "a.txt";
-  rows[1].path = "b.txt";
+  rows[1].path = "b.txt";  // rows[2] names no file
   popup_items = &rows;
   current_popup_code = 194;
   todo_file_directory.set("C:\\WORK");
@@ -292,7 +292,11 @@ TEST_F(ListWindowCommands, TheTogglesOfAPopupRow) {
   EXPECT_EQ(rows[1].mark, 0);
   EXPECT_EQ(current_window->marked_count, 0);
   EXPECT_EQ(beeps(), 0);
-  EXPECT_EQ(tcase_mark(113, 0, 2, special_edit_mode), LOOP_CONTINUE);  // past the last row
+  tcase_mark(114, 0, 2, special_edit_mode);
+  tcase_mark(115, 0, 2, special_edit_mode);
+  EXPECT_EQ(rows[2].tag + rows[2].backup, 0);
+  EXPECT_EQ(q_count(tag_queue()), 0);
+  EXPECT_EQ(tcase_mark(113, 0, 3, special_edit_mode), LOOP_CONTINUE);  // past the last row
   EXPECT_EQ(beeps(), 1);
   current_popup_code = 191;
   tcase_mark(114, 0, 0, special_edit_mode);
