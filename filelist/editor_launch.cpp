@@ -29,6 +29,7 @@
 #include "platform/threads.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -203,9 +204,14 @@ int case_window_edit_editors(int c, StatementRef s, int item, int window_type) {
 
         // The names: every marked item in list order, else the current one.
         std::vector<std::string> names;
-        if (marked_variant(c) && mode.load() != special_edit_mode) {
-          for (int n = 0; n < static_cast<int>(file_list.size()); ++n) {
-            if (file_list[static_cast<size_t>(n)].mark == 0) continue;
+        if (marked_variant(c)) {
+          // A list popup's rows keep their marks in the popup's records.
+          const bool popup = mode.load() == special_edit_mode;
+          const int count = popup ? (popup_items ? static_cast<int>(popup_items->size()) : 0)
+                                  : static_cast<int>(file_list.size());
+          for (int n = 0; n < count; ++n) {
+            const int16_t mark = popup ? (*popup_items)[static_cast<size_t>(n)].mark : file_list[static_cast<size_t>(n)].mark;
+            if (mark == 0) continue;
             std::string marked_name;
             item_edit_name(c, marked_name, n, window_type);
             if (!blank(marked_name)) names.push_back(program_argument(marked_name));

@@ -15,6 +15,7 @@
 #include "filelist/batch_print.h"
 #include "filelist/copy.h"
 #include "filelist/editor_launch.h"
+#include "filelist/file_list.h"
 #include "filelist/grep.h"
 #include "filelist/host_transfer.h"
 #include "filelist/item_paths.h"
@@ -32,6 +33,7 @@
 #include "platform/paths.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -92,7 +94,7 @@ void redraw_row(WindowRecord* w, int n, int window_type) {
 
 // The cursor of a list follows the item being processed.
 void follow(WindowRecord* w, int n) {
-  if (!w || !valid(n)) return;
+  if (!w || n < 0 || (!valid(n) && !is_todo_popup_type(mode.load()))) return;
   if (n < w->first_shown || n > w->last_shown)
     move_window_index(n, w);
   else
@@ -239,11 +241,42 @@ int ask_prompts(FileFunctionRequest& r, int count, int first, const WindowRecord
 
 }  // namespace
 
-int file_marked_proc(int item, int) { return valid(item) && file_list[static_cast<size_t>(item)].mark == 1 ? 1 : 0; }
+namespace {
 
-int file_special_marked_proc(int item, int) {
-  if (!valid(item)) return 0;
-  const int m = file_list[static_cast<size_t>(item)].mark;
+// A todo popup's rows keep their marks in the popup engine's records;
+// every other list in its entries.
+int marked_item_count(int window_type) {
+  if (is_todo_popup_type(window_type)) return popup_items ? static_cast<int>(popup_items->size()) : 0;
+  return static_cast<int>(file_list.size());
+}
+
+int16_t* mark_word(int n, int window_type) {
+  if (n < 0 || n >= marked_item_count(window_type)) return nullptr;
+  if (is_todo_popup_type(window_type)) return &(*popup_items)[static_cast<size_t>(n)].mark;
+  return &file_list[static_cast<size_t>(n)].mark;
+}
+
+int mark_of(int n, int window_type) {
+  const int16_t* m = mark_word(n, window_type);
+  return m ? *m : 0;
+}
+
+// A todo row's size is that of the file it names.
+double marked_item_size(int n, int window_type) {
+  if (!is_todo_popup_type(window_type)) return size_of(n);
+  std::string name;
+  if (!popup_items || n < 0 || n >= marked_item_count(window_type) ||
+      (*popup_items)[static_cast<size_t>(n)].path.empty() || setup_filename(n, name, 1) != 0)
+    return 0.0;
+  return get_special_edit_file_size(name);
+}
+
+}  // namespace
+
+int file_marked_proc(int item, int window_type) { return mark_of(item, window_type) == 1 ? 1 : 0; }
+
+int file_special_marked_proc(int item, int window_type) {
+  const int m = mark_of(item, window_type);
   return m == 2 || m == 3 ? 1 : 0;
 }
 
@@ -413,15 +446,16 @@ int window_cmd(FileFunctionRequest& r) {
   int single_marked = -1;
 
   // The current item alone: a single-item mark on it.
+  const bool todo = is_todo_popup_type(w);
   if (r.current_item_only) {
     const int n = file_no.load();
-    if (is_dir_entry(n) || !valid(n)) {
+    int16_t* mark = mark_word(n, w);
+    if (!mark || (!todo && is_dir_entry(n))) {
       platform::refusal_beep();
       mode_clear(mb::file_function_running);
       return 27;
     }
-    FileListEntry& e = file_list[static_cast<size_t>(n)];
-    e.mark = static_cast<int16_t>(e.mark == 1 ? 3 : 2);
+    *mark = static_cast<int16_t>(*mark == 1 ? 3 : 2);
     single_marked = n;
   }
 
@@ -429,20 +463,21 @@ int window_cmd(FileFunctionRequest& r) {
   int count = 0, first = -1;
   if (w == 3 && !mode_on(mb::host_mode) && win) win->marked_bytes = 0;
   if (r.space_check) function_total_size = 0;
-  for (int i = 0; i < static_cast<int>(file_list.size()); ++i) {
-    const int m = file_list[static_cast<size_t>(i)].mark;
-    if (is_dir_entry(i)) continue;
+  for (int i = 0; i < marked_item_count(w); ++i) {
+    const int m = mark_of(i, w);
+    if (!todo && is_dir_entry(i)) continue;
     if (m == 2 || m == 3) {
       count = 1;
       first = i;
-      function_total_size = size_of(i);
+      function_total_size = marked_item_size(i, w);
       break;
     }
     if (m == 1) {
       if (first < 0) first = i;
       ++count;
-      function_total_size += size_of(i);
-      if (w == 3 && win) win->marked_bytes += size_of(i);
+      const double size = marked_item_size(i, w);
+      function_total_size += size;
+      if (w == 3 && win) win->marked_bytes += size;
     }
   }
   if (w == 3 && win && !mode_on(mb::host_mode)) win->marked_count = count;
@@ -586,10 +621,8 @@ int window_cmd(FileFunctionRequest& r) {
       run.move_by_rename = r.move_by_rename;
       run.secure_answer = r.secure_answer;
       mode_set(mb::mouse_pointer_suppressed);
-      for (int i = 0; i < static_cast<int>(file_list.size()) && !run.stop && result != 27 && result != 207 &&
-                      result != 244;
-           ++i) {
-        const int m = file_list[static_cast<size_t>(i)].mark;
+      for (int i = 0; i < marked_item_count(w) && !run.stop && result != 27 && result != 207 && result != 244; ++i) {
+        const int m = mark_of(i, w);
         if (m < 1 || m > 3) continue;
         if (is_list_or_popup_type(w)) follow(win, i);
         const int key = key_slot.load();
@@ -637,10 +670,9 @@ int window_cmd(FileFunctionRequest& r) {
   if (is_cmd_grep(f)) mode_clear(mb::grep_mode);
   mode_clear(mb::file_function_running);
   mode_clear(mb::record_progress_box);
-  if (single_marked >= 0 && valid(single_marked)) {
-    FileListEntry& e = file_list[static_cast<size_t>(single_marked)];
-    if (e.mark == 3) e.mark = 1;
-    else if (e.mark == 2) e.mark = 0;
+  if (int16_t* mark = single_marked >= 0 ? mark_word(single_marked, w) : nullptr) {
+    if (*mark == 3) *mark = 1;
+    else if (*mark == 2) *mark = 0;
   }
   return result;
 }

@@ -21,6 +21,7 @@
 #include "platform/text_width.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/settings.h"
 #include "state/trace.h"
 #include "tree/tree_screen.h"
@@ -273,6 +274,13 @@ void build_main_line(int n, ListRow& row, int width, int full, int view_type) {
   int end = width;
   if (view_type == special_edit_mode) {
     if (const std::string* text = window_row_text(n)) place(row, 0, *text);
+    // A todo row shows its marks in its first column.
+    if (is_todo_popup_type(view_type) && popup_items && n < static_cast<int>(popup_items->size())) {
+      const PopupItem& it = (*popup_items)[static_cast<size_t>(n)];
+      const char* shown = it.tag && it.backup ? "^" : it.tag ? "~" : it.backup ? "+" : nullptr;
+      if (shown) place(row, 0, shown);
+      else if (it.mark == 1 || it.mark == 3) place(row, 0, platform::cp437_char_text(mark_character.load() & 0xFF));
+    }
   } else if (valid(n)) {
     const FileListEntry& e = file_list[static_cast<size_t>(n)];
     const bool host = mode_on(mb::host_mode);
@@ -553,6 +561,11 @@ void set_dir_marked_proc() {
   w->marked_count = 0;
   w->marked_bytes = 0;
   w->total_bytes = 0;
+  // A todo popup's rows count without bytes.
+  if (is_todo_popup_type(mode.load()) && popup_items) {
+    for (const PopupItem& it : *popup_items) w->marked_count += it.mark == 1 ? 1 : 0;
+    return;
+  }
   if (!is_any_file_list_type(mode.load())) return;
   for (const FileListEntry& e : file_list) {
     const bool counted = e.name != "*DELETED" && e.name != "*SDELETED" && e.name != "*REMOVED";

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
@@ -17,6 +18,7 @@
 #include "filelist/rename_delete.h"
 #include "include/window_types.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/settings.h"
 #include "state/trace.h"
 #include "tree/drives.h"
@@ -36,6 +38,21 @@ Queue& parm_queue(char key) {
 
 bool valid(int n) { return n >= 0 && n < static_cast<int>(file_list.size()); }
 
+constexpr int code_todo = 194;
+constexpr int code_todo_second = 200;
+
+// The items of the todo popup shown, when the view is one: their marks
+// live in the popup engine's records, not in the file list under it.
+std::vector<PopupItem>* todo_items(int view_type) {
+  return popup_items && is_todo_popup_type(view_type) ? popup_items : nullptr;
+}
+
+PopupItem* todo_item(int n, int view_type) {
+  std::vector<PopupItem>* items = todo_items(view_type);
+  if (!items || n < 0 || n >= static_cast<int>(items->size())) return nullptr;
+  return &(*items)[static_cast<size_t>(n)];
+}
+
 // Gone entries a mark never touches ("*REMOVED" has no name left either).
 bool untouchable(const FileListEntry& e) {
   return e.name == "*DELETED" || e.name == "*SDELETED" || e.name == "*RENAMED";
@@ -44,7 +61,12 @@ bool untouchable(const FileListEntry& e) {
 // The full name of item n; empty for a gone item, which has none.
 std::string full_name(int n) {
   std::string name;
-  if (valid(n) && is_gone_name(file_list[static_cast<size_t>(n)].name)) return name;
+  if (std::vector<PopupItem>* items = todo_items(mode.load())) {
+    // A todo row without a file name names no file.
+    if (n < 0 || n >= static_cast<int>(items->size()) || (*items)[static_cast<size_t>(n)].path.empty()) return name;
+  } else if (valid(n) && is_gone_name(file_list[static_cast<size_t>(n)].name)) {
+    return name;
+  }
   if (setup_filename(n, name, 1) != 0) name.clear();
   return name;
 }
@@ -125,23 +147,39 @@ bool list_may_hold_queued(Queue q) {
   return false;
 }
 
-bool long_scan(Queue q) {
-  const int64_t items = static_cast<int64_t>(file_list.size());
+bool long_scan(Queue q, size_t count) {
+  const int64_t items = static_cast<int64_t>(count);
   const int64_t limit = num_files_sort_search_msg.load();
   return items > limit || items * q_count(q) > limit;
 }
 
-constexpr int code_todo = 194;
-constexpr int code_todo_second = 200;
+// The items whose marks a walk recomputes: a todo popup's rows, or the
+// loaded list.
+struct MarksWalk {
+  std::vector<PopupItem>* items = nullptr;
+  int count = 0;
+  int16_t& tag(int i) {
+    return items ? (*items)[static_cast<size_t>(i)].tag : file_list[static_cast<size_t>(i)].tag;
+  }
+  int16_t& backup(int i) {
+    return items ? (*items)[static_cast<size_t>(i)].backup : file_list[static_cast<size_t>(i)].backup;
+  }
+};
 
 // Whether the marks of the list are to be walked for queue q; the
 // please-wait box is shown for a long walk.
-bool start_marks_walk(Queue q, int code, const char* status, std::unique_ptr<AreaBlock>& area, bool& boxed) {
+bool start_marks_walk(Queue q, int code, const char* status, std::unique_ptr<AreaBlock>& area, bool& boxed,
+                      MarksWalk& walk) {
   if (q_count(q) == 0) return false;
-  // The TODO popups' items carry their marks in the popup engine's records.
-  if (code == code_todo || code == code_todo_second) return false;
-  if (!list_may_hold_queued(q)) return false;
-  boxed = long_scan(q);
+  if (code == code_todo || code == code_todo_second) {
+    walk.items = todo_items(mode.load());
+    if (!walk.items) return false;
+    walk.count = static_cast<int>(walk.items->size());
+  } else {
+    if (!list_may_hold_queued(q)) return false;
+    walk.count = std::min<int>(file_list_count, static_cast<int>(file_list.size()));
+  }
+  boxed = long_scan(q, static_cast<size_t>(walk.count));
   if (boxed) {
     wait_box(area, std::string("Checking Files \"") + status + " STATUS\".  Please wait...          ", 3);
   }
@@ -194,13 +232,13 @@ void check_tag_all(int code) {
   Queue q = tag_queue();
   std::unique_ptr<AreaBlock> area;
   bool boxed = false;
-  if (!start_marks_walk(q, code, "TAG", area, boxed)) return;
+  MarksWalk walk;
+  if (!start_marks_walk(q, code, "TAG", area, boxed, walk)) return;
   const std::unordered_set<std::string> names = names_of(q);
-  const int count = std::min<int>(file_list_count, static_cast<int>(file_list.size()));
   int found = 0;
-  for (int i = 0; i < count && found < q_count(q); ++i) {
+  for (int i = 0; i < walk.count && found < q_count(q); ++i) {
     const int tag = names.count(full_name(i)) ? 1 : 0;
-    file_list[static_cast<size_t>(i)].tag = static_cast<int16_t>(tag);
+    walk.tag(i) = static_cast<int16_t>(tag);
     found += tag;
   }
   if (boxed) wait_box(area, "", 4);
@@ -211,10 +249,11 @@ void check_backup_all(int code) {
   Queue q = dynamic_backup_queue();
   std::unique_ptr<AreaBlock> area;
   bool boxed = false;
-  if (!start_marks_walk(q, code, "BACKUP", area, boxed)) return;
+  MarksWalk walk;
+  if (!start_marks_walk(q, code, "BACKUP", area, boxed, walk)) return;
   const std::unordered_set<std::string> dynamic = names_of(q);
   const std::unordered_set<std::string> permanent = names_of(permanent_backup_queue());
-  const int count = std::min<int>(file_list_count, static_cast<int>(file_list.size()));
+  const int count = walk.count;
   // The walk ends once every queued name has been met in both queues.
   size_t dynamic_found = 0, permanent_found = 0;
   for (int i = 0; i < count && (dynamic_found < dynamic.size() || permanent_found < permanent.size()); ++i) {
@@ -223,7 +262,7 @@ void check_backup_all(int code) {
     const bool p = permanent.count(name) != 0;
     dynamic_found += d;
     permanent_found += p;
-    file_list[static_cast<size_t>(i)].backup = static_cast<int16_t>(d && p ? 'B' : d ? 'D' : p ? 'P' : 0);
+    walk.backup(i) = static_cast<int16_t>(d && p ? 'B' : d ? 'D' : p ? 'P' : 0);
   }
   if (boxed) wait_box(area, "", 4);
 }
@@ -232,7 +271,25 @@ int tag_proc(int command, int n, int view_type) {
   TRACE_FUNC();
   const bool in_tag_list = mode_on(mb::tag_list_mode);
   if (in_tag_list) mode_set(mb::tag_list_changed);
-  if (!valid(n)) return 0;
+  if (PopupItem* item = todo_item(n, view_type)) {
+    const std::string name = full_name(n);
+    // A row without a file is never shown tagged (a toggle flips the word first).
+    if (name.empty()) {
+      item->tag = 0;
+      return 0;
+    }
+    if (is_cmd_tag(command)) {
+      set_tag_queue(n);
+      item->tag = 1;
+      return 0;
+    }
+    if (!unqueue(tag_queue(), name)) return 0;
+    item->tag = 0;
+    header_mark(view_type);
+    return 0;
+  }
+  // Another popup's rows name no file; the list under it is not theirs.
+  if (view_type == special_edit_mode || !valid(n)) return 0;
   FileListEntry& e = file_list[static_cast<size_t>(n)];
   if (untouchable(e)) return 0;
   if (is_cmd_tag(command)) {
@@ -252,7 +309,23 @@ int backup_proc(int command, int n, int view_type) {
   if (mode_on(mb::dynamic_backup_list_mode) || mode_on(mb::permanent_backup_list_mode)) {
     mode_set(mb::backup_list_changed);
   }
-  if (!valid(n)) return 0;
+  if (PopupItem* item = todo_item(n, view_type)) {
+    const std::string name = full_name(n);
+    if (name.empty()) {
+      item->backup = 0;
+      return 0;
+    }
+    if (is_cmd_backup_dynamic(command) || is_cmd_backup_permanent(command)) {
+      if (set_backup_queue(command, n) == 1) {
+        return Say_time_confirm_cleanup("     You can not backup FLOPPY FILES!     ", 1, 1);
+      }
+    } else {
+      unqueue(is_cmd_unbackup_dynamic(command) ? dynamic_backup_queue() : permanent_backup_queue(), name);
+    }
+    item->backup = static_cast<int16_t>(check_backup(n));
+    return 0;
+  }
+  if (view_type == special_edit_mode || !valid(n)) return 0;
   FileListEntry& e = file_list[static_cast<size_t>(n)];
   if (untouchable(e)) return 0;
   if (is_cmd_backup_dynamic(command) || is_cmd_backup_permanent(command)) {
@@ -338,6 +411,19 @@ int toggle_mark_all_proc(int command, int view_type) {
         backup_proc(state ? backup_on : backup_off, i, view_type);
       }
     }
+  } else if (view_type == special_edit_mode && popup_items) {
+    const int backup_on = command == 130 ? 11 : 10;
+    const int backup_off = command == 130 ? 13 : 12;
+    for (int i = 0; i < static_cast<int>(popup_items->size()); ++i) {
+      if (command == 125) {
+        (*popup_items)[static_cast<size_t>(i)].mark = state;
+        if (state && w) ++w->marked_count;
+      } else if (command == 127) {
+        tag_proc(state ? 8 : 9, i, view_type);
+      } else {
+        backup_proc(state ? backup_on : backup_off, i, view_type);
+      }
+    }
   }
   if (boxed) wait_box(area, "", 4);
   show_files();
@@ -381,6 +467,18 @@ int invert_mark_all_proc(int command, int view_type) {
       } else {
         if (e.name == "*REMOVED") continue;
         backup_proc(e.backup ? 12 : 10, i, view_type);
+      }
+    }
+  } else if (view_type == special_edit_mode && popup_items) {
+    for (int i = 0; i < static_cast<int>(popup_items->size()); ++i) {
+      PopupItem& item = (*popup_items)[static_cast<size_t>(i)];
+      if (command == 126) {
+        item.mark = item.mark == 1 ? 0 : 1;
+        if (item.mark && w) ++w->marked_count;
+      } else if (command == 128) {
+        tag_proc(item.tag ? 9 : 8, i, view_type);
+      } else {
+        backup_proc(item.backup ? 12 : 10, i, view_type);
       }
     }
   }

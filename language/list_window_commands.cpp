@@ -33,6 +33,7 @@
 #include "platform/result_codes.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
+#include "state/popup_items.h"
 #include "state/program_state.h"
 #include "state/settings.h"
 #include "state/trace.h"
@@ -375,28 +376,31 @@ int tcase_mark(int command, StatementRef, int item, int window_type) {
   TRACE_FUNC();
   WindowRecord* w = current_window;
   const bool list = is_any_file_list_type(window_type);
-  const bool valid = item >= 0 && item < static_cast<int>(file_list.size());
-  if (is_tree_type(window_type) || !w || !w->has(win_list_items) || (list && (!valid || (file_list[item].attrib & 0x10)))) {
+  const bool popup = window_type == special_edit_mode;
+  const bool valid = list ? item >= 0 && item < static_cast<int>(file_list.size())
+                          : popup_items && item >= 0 && item < static_cast<int>(popup_items->size());
+  // Only a todo popup's rows name files to tag or back up.
+  const bool no_file = popup && command != 113 && !is_todo_popup_type(window_type);
+  if (is_tree_type(window_type) || !w || !w->has(win_list_items) || !(list || popup) || !valid || no_file ||
+      (list && (file_list[item].attrib & 0x10))) {
     platform::refusal_beep();
     return LOOP_CONTINUE;
   }
   if (check_deleted_renamed_proc(command, item) != 0) return LOOP_CONTINUE;
-  if (!list) {
-    // The list popups keep their marks in the popup engine's records.
-    platform::refusal_beep();
-    return LOOP_CONTINUE;
-  }
-  FileListEntry& e = file_list[static_cast<size_t>(item)];
+  int16_t& tag = list ? file_list[static_cast<size_t>(item)].tag : (*popup_items)[static_cast<size_t>(item)].tag;
+  int16_t& backup = list ? file_list[static_cast<size_t>(item)].backup : (*popup_items)[static_cast<size_t>(item)].backup;
+  int16_t& mark = list ? file_list[static_cast<size_t>(item)].mark : (*popup_items)[static_cast<size_t>(item)].mark;
   if (command == 114) {
-    e.tag = e.tag == 0 ? 1 : 0;
-    tag_proc(e.tag ? 8 : 9, item, window_type);
+    tag = tag == 0 ? 1 : 0;
+    tag_proc(tag ? 8 : 9, item, window_type);
   } else if (command == 115) {
-    e.backup = e.backup == 0 ? 1 : 0;
-    backup_proc(e.backup ? 10 : 12, item, window_type);
+    backup = backup == 0 ? 1 : 0;
+    backup_proc(backup ? 10 : 12, item, window_type);
   } else {
-    const double size = std::atof(e.size_text.c_str());
-    e.mark = e.mark == 0 ? 1 : 0;
-    if (e.mark) {
+    // A popup's rows count without bytes.
+    const double size = list ? std::atof(file_list[static_cast<size_t>(item)].size_text.c_str()) : 0;
+    mark = mark == 0 ? 1 : 0;
+    if (mark) {
       w->marked_bytes += size;
       ++w->marked_count;
     } else {

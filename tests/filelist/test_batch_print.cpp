@@ -216,6 +216,8 @@ TEST_F(BatchPrint, BatchRefusalsAndFailures) {
 }
 
 TEST_F(BatchPrint, BatchOfATodoPopupNamesItsOwnFiles) {
+  const auto saved_name_hook = popup_item_file_name_hook;
+  const auto saved_mark_hook = popup_item_mark_hook;
   popup_item_file_name_hook = [](int item) {
     return std::string(item == 0 ? "C:\\NOTES\\plan.doc" : item == 1 ? "C:\\x.y" : "C:\\NOTES\\todo list.txt");
   };
@@ -232,7 +234,8 @@ TEST_F(BatchPrint, BatchOfATodoPopupNamesItsOwnFiles) {
             "C:\\NOTES\\plan.doc \\NOTES plan doc plan.doc\n"
             "'C:\\NOTES\\todo list.txt' \\NOTES 'todo list' txt 'todo list.txt'\n");
   EXPECT_EQ(current_popup_code.load(), 194);
-  popup_item_file_name_hook = [](int) { return std::string(); };
+  popup_item_file_name_hook = saved_name_hook;
+  popup_item_mark_hook = saved_mark_hook;
 }
 
 TEST_F(BatchPrint, BatchOnTheTreeUsesTheCursorDirectorysFiles) {

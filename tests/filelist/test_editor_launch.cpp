@@ -15,6 +15,7 @@
 #include "core/interpreter.h"
 #include "core/prompts.h"
 #include "platform/process.h"
+#include "state/popup_items.h"
 #include "tests/filelist/list_fixture.h"
 #include "tests/platform/fake_programs.h"
 
@@ -112,6 +113,29 @@ TEST_F(EditorLaunch, EditMarkIsOneRunOfTheMarkedNamesInListOrder) {
   file_no = 1;
   EXPECT_EQ(run(67, 1), LOOP_CONTINUE);
   EXPECT_EQ(programs.runs("myedit").back(), std::vector<std::string>{"Two File.TXT"});
+}
+
+// In a todo popup the marked rows are those its records mark, whatever the
+// list under it marks.
+TEST_F(EditorLaunch, EditMarkInATodoPopupTakesTheMarkedRows) {
+  std::vector<PopupItem> rows(3);
+  rows[0].path = "one.txt";
+  rows[1].path = "Two File.TXT";
+  rows[2].path = "three.c";
+  rows[0].mark = rows[2].mark = 1;
+  file_list[1].mark = 1;
+  popup_items = &rows;
+  current_popup_code = 194;
+  todo_file_directory.set("C:\\WORK");
+  mode = special_edit_mode;
+  EXPECT_EQ(run(67, 1), LOOP_CONTINUE);
+  popup_items = nullptr;
+  current_popup_code = 0;
+  ASSERT_EQ(programs.runs("myedit").size(), 1u);
+  const std::vector<std::string> args = programs.runs("myedit")[0];
+  ASSERT_EQ(args.size(), 2u);
+  EXPECT_NE(args[0].find("one.txt"), std::string::npos);
+  EXPECT_NE(args[1].find("three.c"), std::string::npos);
 }
 
 TEST_F(EditorLaunch, ANameArrivesUnchangedAndNothingElseRuns) {

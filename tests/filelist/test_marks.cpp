@@ -2,9 +2,13 @@
 // lists an item leaves, the floppy refusal and the mark-all commands.
 #include "filelist/marks.h"
 
+#include <algorithm>
+
 #include "core/prompts.h"
 #include "include/command_numbers.h"
+#include "filelist/file_functions.h"
 #include "filelist/list_rows.h"
+#include "state/popup_items.h"
 #include "tests/filelist/list_fixture.h"
 
 namespace list_test {
@@ -31,8 +35,28 @@ class Marks : public ListTest {
   }
   void TearDown() override {
     for (Queue* q : {&tag_queue(), &dynamic_backup_queue(), &permanent_backup_queue()}) q_free(*q);
+    popup_items = nullptr;
+    current_popup_code = 0;
     ListTest::TearDown();
   }
+
+  // A todo popup over the list of C:\WORK: rows naming a file of the
+  // list's directory, a file elsewhere, and no file.
+  void todo_popup(int code = 194) {
+    load_work();
+    todo_file_directory.set("C:\\WORK");
+    todo_rows_.clear();
+    for (const char* path : {"a.txt", "b.txt", "", "C:\\OTHER\\c.txt"}) {
+      PopupItem item;
+      item.text = std::string(" ") + path;
+      item.path = path;
+      todo_rows_.push_back(item);
+    }
+    popup_items = &todo_rows_;
+    current_popup_code = static_cast<int16_t>(code);
+    mode = special_edit_mode;
+  }
+  std::vector<PopupItem> todo_rows_;
 
   // The plain list of C:\WORK.
   void load_work() {
@@ -244,6 +268,140 @@ TEST_F(Marks, MarkAllCommandsSkipDirectoriesAndGoneItems) {
   EXPECT_EQ(items(dynamic_backup_queue()), files);
   EXPECT_EQ(file_list[index_of("b.txt")].backup, 'D');
   for (const std::string& m : shown_messages()) EXPECT_EQ(m.find("FLOPPY"), std::string::npos) << m;
+}
+
+// The todo popups keep their marks in the popup's item records; the list
+// under the popup keeps its own.
+TEST_F(Marks, TheMarksOfATodoPopupLiveInItsItems) {
+  todo_popup();
+  for (FileListEntry& e : file_list) e.tag = 7;
+  add_q_unique(tag_queue(), mark_queue_limit, "C:\\WORK\\b.txt");
+  add_q_unique(tag_queue(), mark_queue_limit, "C:\\OTHER\\c.txt");
+  add_q_unique(dynamic_backup_queue(), mark_queue_limit, "C:\\WORK\\a.txt");
+  add_q_unique(permanent_backup_queue(), mark_queue_limit, "C:\\WORK\\a.txt");
+  add_q_unique(permanent_backup_queue(), mark_queue_limit, "C:\\OTHER\\c.txt");
+  todo_rows_[2].tag = 5;  // a row without a file is never tagged
+  check_tag_all(194);
+  check_backup_all(194);
+  EXPECT_EQ(todo_rows_[0].tag, 0);
+  EXPECT_EQ(todo_rows_[1].tag, 1);
+  EXPECT_EQ(todo_rows_[2].tag, 0);
+  EXPECT_EQ(todo_rows_[3].tag, 1);
+  EXPECT_EQ(todo_rows_[0].backup, 'B');
+  EXPECT_EQ(todo_rows_[3].backup, 'P');
+  for (const FileListEntry& e : file_list) EXPECT_EQ(e.tag, 7) << e.name;
+
+  // One row tagged, untagged, backed up and unbacked.
+  q_free(tag_queue());
+  tag_proc(8, 0, special_edit_mode);
+  tag_proc(8, 0, special_edit_mode);
+  EXPECT_EQ(items(tag_queue()), (std::vector<std::string>{"C:\\WORK\\a.txt"}));
+  EXPECT_EQ(todo_rows_[0].tag, 1);
+  tag_proc(8, 2, special_edit_mode);
+  EXPECT_EQ(q_count(tag_queue()), 1);
+  EXPECT_EQ(todo_rows_[2].tag, 0);
+  tag_proc(9, 0, special_edit_mode);
+  EXPECT_EQ(q_count(tag_queue()), 0);
+  EXPECT_EQ(todo_rows_[0].tag, 0);
+  q_free(dynamic_backup_queue());
+  EXPECT_EQ(backup_proc(10, 1, special_edit_mode), 0);
+  EXPECT_EQ(todo_rows_[1].backup, 'D');
+  EXPECT_EQ(backup_proc(13, 0, special_edit_mode), 0);
+  EXPECT_EQ(todo_rows_[0].backup, 0);
+  EXPECT_EQ(backup_proc(12, 1, special_edit_mode), 0);
+  EXPECT_EQ(todo_rows_[1].backup, 0);
+  EXPECT_EQ(q_count(dynamic_backup_queue()), 0);
+  for (const FileListEntry& e : file_list) EXPECT_EQ(e.tag, 7) << e.name;
+}
+
+TEST_F(Marks, MarkAllCommandsInATodoPopup) {
+  todo_popup();
+  const std::vector<std::string> files = {"C:\\WORK\\a.txt", "C:\\WORK\\b.txt", "C:\\OTHER\\c.txt"};
+  toggle_mark_all_proc(125, special_edit_mode);
+  for (const PopupItem& it : todo_rows_) EXPECT_EQ(it.mark, 1) << it.path;
+  EXPECT_EQ(record_.marked_count, 4);
+  EXPECT_EQ(record_.marked_bytes, 0.0);
+  for (const FileListEntry& e : file_list) EXPECT_EQ(e.mark, 0) << e.name;
+  todo_rows_[1].mark = 0;
+  invert_mark_all_proc(126, special_edit_mode);
+  EXPECT_EQ(record_.marked_count, 1);
+  EXPECT_EQ(todo_rows_[1].mark, 1);
+  EXPECT_EQ(todo_rows_[0].mark, 0);
+
+  toggle_mark_all_proc(127, special_edit_mode);
+  EXPECT_EQ(items(tag_queue()), files);
+  EXPECT_EQ(todo_rows_[2].tag, 0);
+  toggle_mark_all_proc(127, special_edit_mode);
+  EXPECT_EQ(q_count(tag_queue()), 0);
+  for (const PopupItem& it : todo_rows_) EXPECT_EQ(it.tag, 0) << it.path;
+  tag_proc(8, 1, special_edit_mode);
+  invert_mark_all_proc(128, special_edit_mode);
+  EXPECT_EQ(items(tag_queue()), (std::vector<std::string>{"C:\\WORK\\a.txt", "C:\\OTHER\\c.txt"}));
+  EXPECT_EQ(todo_rows_[1].tag, 0);
+
+  toggle_mark_all_proc(130, special_edit_mode);
+  EXPECT_EQ(items(permanent_backup_queue()), files);
+  EXPECT_EQ(todo_rows_[0].backup, 'P');
+  toggle_backup_all_state = 0;
+  toggle_mark_all_proc(129, special_edit_mode);
+  EXPECT_EQ(items(dynamic_backup_queue()), files);
+  EXPECT_EQ(todo_rows_[0].backup, 'B');
+  invert_mark_all_proc(131, special_edit_mode);
+  EXPECT_EQ(q_count(dynamic_backup_queue()), 0);
+  EXPECT_EQ(todo_rows_[0].backup, 'P');
+}
+
+// A marked run in a todo popup takes the rows the popup's records mark,
+// not the entries of the list under it.
+TEST_F(Marks, AMarkedRunInATodoPopupTakesItsMarkedRows) {
+  todo_popup();
+  for (FileListEntry& e : file_list) e.mark = 1;
+  todo_rows_[0].mark = 1;
+  todo_rows_[3].mark = 1;
+  EXPECT_EQ(file_marked_proc(0, special_edit_mode), 1);
+  EXPECT_EQ(file_marked_proc(1, special_edit_mode), 0);
+  EXPECT_EQ(file_marked_proc(9, special_edit_mode), 0);
+  FileFunctionRequest r;
+  r.window_type = special_edit_mode;
+  r.function_number = 54;
+  r.ask_flag = 0;
+  r.list_window = current_window;
+  r.space_check = 0;
+  EXPECT_EQ(window_cmd(r), 0);
+  EXPECT_EQ(items(tag_queue()), (std::vector<std::string>{"C:\\WORK\\a.txt", "C:\\OTHER\\c.txt"}));
+  EXPECT_EQ(todo_rows_[3].tag, 1);
+  for (const FileListEntry& e : file_list) EXPECT_EQ(e.tag, 0) << e.name;
+
+  // The current row alone: its single-item mark is taken back afterwards.
+  q_free(tag_queue());
+  file_no = 1;
+  r.current_item_only = 1;
+  r.function_number = 8;
+  EXPECT_EQ(window_cmd(r), 0);
+  EXPECT_EQ(items(tag_queue()), (std::vector<std::string>{"C:\\WORK\\b.txt"}));
+  EXPECT_EQ(todo_rows_[1].mark, 0);
+  EXPECT_EQ(todo_rows_[0].mark, 1);
+
+  for (PopupItem& it : todo_rows_) it.mark = 0;
+  r.current_item_only = 0;
+  r.function_number = 54;
+  EXPECT_EQ(window_cmd(r), 27);
+  const std::vector<std::string> shown = shown_messages();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "timed: NO MARKED FILES.  PLEASE MARK DESIRED FILES FIRST!!!!!"),
+            shown.end());
+}
+
+// The rows of another list popup name no file: nothing of the list under
+// it is tagged in their place.
+TEST_F(Marks, OtherPopupsTagNothing) {
+  todo_popup(191);
+  tag_proc(8, 0, special_edit_mode);
+  backup_proc(10, 0, special_edit_mode);
+  toggle_mark_all_proc(127, special_edit_mode);
+  EXPECT_EQ(q_count(tag_queue()), 0);
+  EXPECT_EQ(q_count(dynamic_backup_queue()), 0);
+  for (const FileListEntry& e : file_list) EXPECT_EQ(e.tag + e.backup, 0) << e.name;
+  for (const PopupItem& it : todo_rows_) EXPECT_EQ(it.tag, 0) << it.path;
 }
 
 }  // namespace

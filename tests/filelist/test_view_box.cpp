@@ -70,6 +70,7 @@ std::string cp(int n) { return platform::cp437_char_text(n); }
 class ViewBox : public box_test::BoxTest {
  protected:
   void SetUp() override {
+    saved_popup_item_hook_ = popup_item_file_name_hook;
     BoxTest::SetUp();
     drives.use();
     viewer_line_buffer = ViewerLineBuffer{};
@@ -92,10 +93,11 @@ class ViewBox : public box_test::BoxTest {
     free_view_box_area();
     view_box_shown = false;
     file_list.clear();
-    popup_item_file_name_hook = [](int) { return std::string(); };
+    popup_item_file_name_hook = saved_popup_item_hook_;
     cur_dir = 0;
     BoxTest::TearDown();
   }
+  std::string (*saved_popup_item_hook_)(int) = nullptr;
 
   // A file on C: and the drive name of it.
   std::string file(const std::string& name, const std::string& text) {

@@ -9,6 +9,7 @@
 #include "language/parm_file.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
+#include "state/popup_items.h"
 #include "tests/language/test_general_commands_fixture.h"
 #include "tests/support/files.h"
 #include "tree/drives.h"
@@ -261,6 +262,50 @@ TEST_F(ListWindowCommands, TheTogglesOfOneItem) {
   EXPECT_EQ(q_count(tag_queue()), 0);
   EXPECT_EQ(tcase_mark(113, 0, 0, tree_mode), LOOP_CONTINUE);
   EXPECT_EQ(beeps(), 2);
+}
+
+// In a list popup the toggles change the row's own words: a todo row's
+// tag and backup reach the queues, a mark counts without bytes; another
+// popup's rows name no file to tag.
+TEST_F(ListWindowCommands, TheTogglesOfAPopupRow) {
+  std::vector<PopupItem> rows(3);
+  rows[0].path = "a.txt";
+  rows[1].path = "b.txt";  // rows[2] names no file
+  popup_items = &rows;
+  current_popup_code = 194;
+  todo_file_directory.set("C:\\WORK");
+  mode = special_edit_mode;
+  current_window->set(win_list_items);
+  current_window->marked_bytes = 0;
+  current_window->marked_count = 0;
+  EXPECT_EQ(tcase_mark(113, 0, 1, special_edit_mode), LOOP_CONTINUE);
+  EXPECT_EQ(rows[1].mark, 1);
+  EXPECT_EQ(current_window->marked_count, 1);
+  EXPECT_EQ(current_window->marked_bytes, 0.0);
+  tcase_mark(114, 0, 0, special_edit_mode);
+  EXPECT_EQ(rows[0].tag, 1);
+  EXPECT_STREQ(q_last(tag_queue()), "C:\\WORK\\a.txt");
+  tcase_mark(114, 0, 0, special_edit_mode);
+  EXPECT_EQ(rows[0].tag, 0);
+  EXPECT_EQ(q_count(tag_queue()), 0);
+  tcase_mark(113, 0, 1, special_edit_mode);
+  EXPECT_EQ(rows[1].mark, 0);
+  EXPECT_EQ(current_window->marked_count, 0);
+  EXPECT_EQ(beeps(), 0);
+  tcase_mark(114, 0, 2, special_edit_mode);
+  tcase_mark(115, 0, 2, special_edit_mode);
+  EXPECT_EQ(rows[2].tag + rows[2].backup, 0);
+  EXPECT_EQ(q_count(tag_queue()), 0);
+  EXPECT_EQ(tcase_mark(113, 0, 3, special_edit_mode), LOOP_CONTINUE);  // past the last row
+  EXPECT_EQ(beeps(), 1);
+  current_popup_code = 191;
+  tcase_mark(114, 0, 0, special_edit_mode);
+  EXPECT_EQ(beeps(), 2);
+  EXPECT_EQ(rows[0].tag, 0);
+  tcase_mark(113, 0, 0, special_edit_mode);
+  EXPECT_EQ(rows[0].mark, 1);
+  popup_items = nullptr;
+  current_popup_code = 0;
 }
 
 TEST_F(ListWindowCommands, TheTreeRebuildsAndANewFilespecWhereItCannotApply) {

@@ -23,6 +23,7 @@
 #include "core/queue.h"
 #include "core/timer_threads.h"
 #include "core/window.h"
+#include "filelist/marks.h"
 #include "frame/window_loop.h"
 #include "include/key_codes.h"
 #include "include/loop_results.h"
@@ -182,6 +183,48 @@ TEST_F(Popups, TheFifthNumberOfADisplayCommandSortsTheRows) {
   typist.finish();
   EXPECT_EQ(first, " ALPHA");
   EXPECT_EQ(sort_special_list.load(), 0);  // for that showing only
+}
+
+// The todo popup's keys mark, back up and tag its rows in the popup's own
+// records: Space marks the row and steps down, Ctrl-Tab backs the next one
+// up, Alt-Q tags all; each row shows its marks in its first column.
+TEST_F(Popups, TheTodoKeysMarkTheRows) {
+  for (int k = 0; k < 50; ++k) set_text_setting(setting_id::todo0 + k, "");
+  todo0.set(todo_entry("ALPHA", "A.TXT"));
+  todo1.set(todo_entry("BRAVO", "B.TXT"));
+  todo2.set(todo_entry("NOTE", ""));
+  todo_file_directory.set("C:\\TODO");
+  q_free(tag_queue());
+  q_free(dynamic_backup_queue());
+  toggle_tag_all_state = 0;
+  std::vector<std::vector<int>> seen;  // mark, tag and backup of each row at each wait
+  int file_no_after_space = -1;
+  Typist typist({key::space, key::c_tab, key::a_q, key::esc}, [&] {
+    std::vector<int> words;
+    if (popup_items)
+      for (const PopupItem& it : *popup_items) words.insert(words.end(), {it.mark, it.tag, it.backup});
+    if (seen.size() == 1) file_no_after_space = file_no.load();
+    seen.push_back(words);
+  });
+  case_display_list(194, no_statement, 0, tree_mode);
+  const std::vector<std::string> screens = typist.screens();
+  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(seen[0], (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(seen[1], (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(file_no_after_space, 1);
+  EXPECT_EQ(seen[2], (std::vector<int>{1, 0, 0, 0, 0, 'D', 0, 0, 0}));
+  EXPECT_EQ(seen[3], (std::vector<int>{1, 1, 0, 0, 1, 'D', 0, 0, 0}));  // the note names no file
+  EXPECT_NE(screens[2].find("+BRAVO"), std::string::npos) << screens[2];
+  EXPECT_NE(screens[3].find("~ALPHA"), std::string::npos) << screens[3];
+  EXPECT_NE(screens[3].find("^BRAVO"), std::string::npos) << screens[3];
+  EXPECT_NE(screens[3].find(" NOTE"), std::string::npos) << screens[3];
+  std::vector<std::string> tagged;
+  for (QueueNode* n = tag_queue() ? tag_queue()->head : nullptr; n; n = n->next) tagged.push_back(q_text(n));
+  EXPECT_EQ(tagged, (std::vector<std::string>{"C:\\TODO\\A.TXT", "C:\\TODO\\B.TXT"}));
+  EXPECT_EQ(q_count(dynamic_backup_queue()), 1);
+  q_free(tag_queue());
+  q_free(dynamic_backup_queue());
 }
 
 // ---- where they stand
