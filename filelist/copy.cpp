@@ -222,23 +222,24 @@ int copy_files(const std::string& source, const std::string& destination, int in
   if (fs.stat(src_host, true, st) != 0) return report("Can't open input file: " + source, interactive);
   if (destination.empty()) return secure_overwrite(source, interactive);
 
-  if (same_file_paths(source, destination)) {
+  // One look at the destination serves both checks below.
+  const std::string dst_host = platform::host_path(destination);
+  platform::FileStat old;
+  const bool dst_exists = fs.stat(dst_host, true, old) == 0;
+  if (dst_exists && old.dev == st.dev && old.ino == st.ino) {
     if (interactive) say_time_cleanup(same_paths_text, 3000);
     return -1;
   }
   int in = -1;
-  if (int err = platform::open_for_reading(src_host, true, in)) return test_os2_open_error(platform::os2_error(err),
-                                                                                          source);
   // The size is the open file's.
-  if (fs.fstat(in, st) != 0) st.size = 0;
-  const bool floppy = floppy_path(source) || floppy_path(destination);
+  if (int err = platform::open_for_reading(src_host, true, in, st))
+    return test_os2_open_error(platform::os2_error(err), source);
+  const bool dst_floppy = floppy_path(destination);
+  const bool floppy = dst_floppy || floppy_path(source);
   const int w = mode.load();
   const bool progress_on = static_cast<double>(st.size) > (floppy ? 30720.0 : 102400.0) &&
                            (w == 3 || w == 0 || w == 2 || is_todo_popup_type(w));
-  const std::string dst_host = platform::host_path(destination);
-  const bool dst_floppy = floppy_path(destination);
-  platform::FileStat old;
-  if (fs.stat(dst_host, true, old) == 0 && (old.is_directory() || read_only(destination))) {
+  if (dst_exists && (old.is_directory() || read_only(destination))) {
     fs.close(in);
     return test_os2_open_error(rc_os::ACCESS_DENIED, destination);
   }

@@ -192,20 +192,26 @@ int read_own_file(const std::string& host_path, std::string& contents) {
 }
 
 int open_for_reading(const std::string& host_path, bool follow_links, int& fd) {
+  FileStat st;
+  return open_for_reading(host_path, follow_links, fd, st);
+}
+
+int open_for_reading(const std::string& host_path, bool follow_links, int& fd, FileStat& st) {
   FileSystem& fs = file_system();
   fd = -1;
   // Non-blocking, so that a FIFO put in the file's place cannot hang the open.
   const int flags = O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW);
   int h = -1;
   if (int err = fs.open(host_path, flags, 0, h)) return err;
-  FileStat st;
   int err = fs.fstat(h, st);
   if (err == 0 && !st.is_regular()) err = EACCES;
   if (err) {
     fs.close(h);
     return err;
   }
-  ::fcntl(h, F_SETFL, ::fcntl(h, F_GETFL) & ~O_NONBLOCK);
+  // Of the status flags only O_NONBLOCK was set (the others are no status
+  // flags): clearing them all clears it.
+  ::fcntl(h, F_SETFL, 0);
   fd = h;
   return 0;
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace platform {
 
 // Rewrites a file safely: the new contents go to a temporary file in the
@@ -66,6 +68,8 @@ int read_own_file(const std::string& host_path, std::string& contents);
 // regular file (never opening a FIFO or a device), ELOOP for a symbolic
 // link when follow_links is false.
 int open_for_reading(const std::string& host_path, bool follow_links, int& fd);
+// The same, with the open file's status in st.
+int open_for_reading(const std::string& host_path, bool follow_links, int& fd, FileStat& st);
 // Opens a file to be overwritten in place (the secure delete): write-only,
 // never through a symbolic link (ELOOP), only a regular file (EACCES) with
 // no other name (EMLINK), so that no copy of the data lives on elsewhere.

@@ -57,6 +57,9 @@ std::u32string cell_parts(char32_t cell) {
 char32_t cell_base(char32_t cell) { return is_cluster(cell) ? cell_parts(cell)[0] : cell; }
 
 int char_display_width(char32_t c) {
+  // Plain text and the frame glyphs, without the table look-up: every box
+  // drawn asks this of each of its cells.
+  if (c < 0x7F || (c >= 0x2500 && c < 0x25A0)) return 1;
   if (is_cluster(c)) c = cell_base(c);
   if (c < 0x20 || c == 0x7F) return 1;  // shown as their code-page 437 pictures
   if (c >= 0x80 && c < 0xA0) return 1;

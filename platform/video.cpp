@@ -128,7 +128,7 @@ void mend_rows(Screen& s, size_t first_pos, size_t last_pos) {
     for (int c = 0; c < COLS; ++c) {
       if (r[c].ch == WIDE_TAIL) {
         r[c].ch = U' ';
-      } else if (char_display_width(r[c].ch) == 2) {
+      } else if (r[c].ch >= 0x1100 && char_display_width(r[c].ch) == 2) {  // nothing below is wide
         if (c + 1 < COLS && r[c + 1].ch == WIDE_TAIL) {
           ++c;
         } else {
