@@ -485,7 +485,11 @@ int window_cmd(FileFunctionRequest& r) {
     if (is_cmd_copy_move_special(f)) {
       std::string dir;
       setup_path(first, dir);
-      if (same_directory(dir, destination_text)) {
+      if (same_directory(dir, destination_text) && mode_on(mb::entire_mode)) {
+        // The ENTIRE SYSTEM walk passes over the destination itself.
+        cancelled = true;
+        result = 0;
+      } else if (same_directory(dir, destination_text)) {
         say_time_cleanup(same_paths_text, 3000);
         cancelled = true;
         result = 27;
@@ -523,11 +527,49 @@ int window_cmd(FileFunctionRequest& r) {
         } else {
           r.confirm_verb = answer == 1 ? name : "";
         }
+        // The first directory of an ENTIRE SYSTEM copy or move also asks
+        // whether each directory is copied into one of its own name.
+        if (!cancelled && mode_on(mb::entire_mode) && mode_on(mb::show_all_pass) && (f == 37 || f == 50 || f == 53)) {
+          const int paths = ask(message_row.load(), "Do you wish to build matching PATHS", 1);
+          if (paths == 27) {
+            cancelled = true;
+            result = 27;
+          } else {
+            build_matching_paths = static_cast<int16_t>(paths == 1 ? 1 : 0);
+          }
+        }
       } else {
         r.confirm_verb = (f == 16 || f == 17) ? name : "";
       }
     } else if (!cancelled && mode_on(mb::entire_mode)) {
       r.confirm_verb = confirm_each_answer == 1 ? name_of(f) : "";
+    }
+  }
+
+  // An ENTIRE SYSTEM run never copies a directory into itself, and with
+  // matching paths each directory goes to one of its own name below the
+  // destination.
+  if (!cancelled && mode_on(mb::entire_mode) && count > 0) {
+    const std::string list_dir = w == 3 ? tree_entry_path(cur_disk.load(), cur_dir.load()) : current_path.get();
+    if (same_directory(list_dir, destination_text)) {
+      cancelled = true;
+      result = 0;
+    } else if (build_matching_paths == 1 && cur_disk.load() != 0 && list_dir.size() > 3) {
+      if (destination_text.empty() || destination_text.back() != '\\') destination_text += '\\';
+      destination_text += list_dir.substr(3);
+      const bool floppy = IsFloppy(destination_text) == 0;
+      int made = MakeDirectory(destination_text);
+      while (made == 2 && floppy) {
+        if (Say_time_confirm_cleanup("Floppy Disk is FULL.  Please insert another FLOPPY!", 0, 0) == 27) break;
+        made = MakeDirectory(destination_text);
+      }
+      if (made == 2 && floppy) {
+        cancelled = true;
+        result = 27;
+      } else if (made != 0) {
+        cancelled = true;
+        result = -1;
+      }
     }
   }
 
