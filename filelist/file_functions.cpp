@@ -39,6 +39,7 @@
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/tree_model.h"
+#include "tree/tree_screen.h"
 
 double function_total_size = 0;
 double item_size = 0;
@@ -479,6 +480,18 @@ int window_cmd(FileFunctionRequest& r) {
     }
   }
   if (cancelled && result == 27) window_cmd_refresh(f, w);
+
+  // The destination chooser drew over the tree: the tree comes back, and a
+  // window over it is drawn again whole, frame and all.
+  if (!cancelled && display_mode.load() == display_tree &&
+      (is_cmd_copy_move_special(f) || is_cmd_upload(f) || is_cmd_download(f))) {
+    tree_display(1, 1, 1, tree_mode);
+    if ((w == 2 || w == 4 || w == 6) && win) {
+      win->set(win_full_redraw);
+      win->set(win_draw_frame);
+      show_files();
+    }
+  }
 
   if (!cancelled && is_cmd_grep(f)) mode_set(mb::grep_mode);
   if (!cancelled && (count > 0 || mode_on(mb::entire_mode))) {
