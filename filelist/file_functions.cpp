@@ -485,7 +485,10 @@ int window_cmd(FileFunctionRequest& r) {
   // window over it is drawn again whole, frame and all.
   if (!cancelled && display_mode.load() == display_tree &&
       (is_cmd_copy_move_special(f) || is_cmd_upload(f) || is_cmd_download(f))) {
+    const bool forced = mode_on(mb::header_sizes_forced);
+    mode_set(mb::header_sizes_forced);
     tree_display(1, 1, 1, tree_mode);
+    mode_put(mb::header_sizes_forced, forced);
     if ((w == 2 || w == 4 || w == 6) && win) {
       win->set(win_full_redraw);
       win->set(win_draw_frame);

@@ -388,7 +388,9 @@ TEST_F(ShowAllTest, ACopyFromTheTreeDrawsTheTreeAgainAfterItsDestination) {
   const std::vector<std::string> rows = test_files::split_lines(list_test::screen_text());
   ASSERT_GT(rows.size(), 3u);
   EXPECT_NE(rows[3].find("C:"), std::string::npos) << rows[3];
-  EXPECT_EQ(rows[3].find("####"), std::string::npos) << rows[3];
+  // The roots line and the directories are back.
+  for (int row = 3; row < 8; ++row) EXPECT_EQ(rows[static_cast<size_t>(row)].find("####"), std::string::npos) << row << rows[static_cast<size_t>(row)];
+  EXPECT_NE(list_test::screen_text().find("WORK"), std::string::npos);
 }
 
 }  // namespace
