@@ -26,6 +26,7 @@
 #include "organiser/task_list.h"
 #include "platform/beep.h"
 #include "platform/name_case.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
@@ -56,6 +57,10 @@ int enter_tree_cursor() {
 }
 
 int tree_disk_command(int c, int window_type);
+
+// The directory a command line runs in: the one the user is in.
+std::string command_line_directory;
+std::string command_line_working_directory() { return command_line_directory; }
 
 // The tree directory commands 45..49 and 248.
 int tree_directory_command(int c, StatementRef statement, int window_type) {
@@ -337,16 +342,40 @@ int case_os2_call(int, StatementRef, int, int window_type) {
   static Queue own_history;
   Queue* history = history_queue('C');
   int answer = 0;
+  bool item_dir_entered = false;
   do {
     std::string line;
     answer = get_destination_req("COMMAND LINE: ", line, history ? *history : own_history, 0, 0, 0, 0);
     if (answer == 27) break;
     if (line.empty() || answer != 1) continue;
     if (window_type == 3) current_path.set(tree_entry_path(cur_disk.load(), cur_dir.load()));
-    // The typed line is shown, then run by the shell as typed.
+    // A SHOW ALL list or a todo popup runs the line in the current item's
+    // own directory; a floppy drive is entered again, its diskette may
+    // have changed.
+    std::string dir = current_path.get();
+    if (mode_on(mb::show_all_mode) || is_todo_popup_type(mode.load())) {
+      dir.clear();
+      setup_path(file_no.load(), dir);
+      if (dir.empty() || set_path(dir, 1) != 0) continue;
+      item_dir_entered = true;
+    }
+    if (IsFloppy(current_path.get()) == 0) {
+      std::string path = current_path.get();
+      if (set_path(path, 1) != 0) continue;
+    }
+    // The typed line is shown, then run by the shell as typed, in that
+    // directory.
     say(line);
+    command_line_directory = platform::host_path(dir);
+    const auto saved_directory = platform::child_working_directory;
+    platform::child_working_directory = command_line_working_directory;
     execute(line, test_wait_flag(line), 1, 0);
+    platform::child_working_directory = saved_directory;
   } while (command_line_rtn.load() == 1 && answer != 27);
+  if (item_dir_entered) {
+    std::string path = current_path.get();
+    set_path(path, 0);
+  }
   if (area) VXRestoreScreenArea(area.get());
   upcase = saved_upcase;
   update_disk_info(1);

@@ -9,9 +9,11 @@
 #include "core/interpreter.h"
 #include "core/mode_bits.h"
 #include "filelist/file_list.h"
+#include "filelist/marks.h"
 #include "include/window_types.h"
 #include "platform/threads.h"
 #include "include/loop_results.h"
+#include "platform/process.h"
 #include "platform/sessions.h"
 #include "state/list_state.h"
 #include "state/settings.h"
@@ -85,6 +87,39 @@ TEST_F(FileFunctionCommands, TheDosSwitchTriesTheOtherNames) {
   case_switch_session(143, no_statement, 0, pc_mode);
   EXPECT_EQ(shown_messages().back(), "flash: 3270 SESSION was not found!");
   platform::set_switch_list_fixture(std::nullopt);
+}
+
+TEST_F(FileFunctionCommands, TheCommandLineOfAMultiDirectoryListRunsInTheItemsDirectory) {
+  fs::create_directories(c_ / "OTHER");
+  make_file(c_ / "OTHER" / "c.txt", 10);
+  enter("C:\\WORK");
+  // A TAG list is a multi-directory list like SHOW ALL's.
+  q_free(tag_queue());
+  add_q_unique(tag_queue(), 100, "C:\\OTHER\\c.txt");
+  mode_set(mb::tag_list_mode);
+  mode_set(mb::show_all_mode);
+  mode = window_pc_mode;
+  ASSERT_EQ(get_files_list(1, 0, 1, 1, window_pc_mode, 0), 0);
+  full_screen_record();
+  file_no = 0;
+  command_line_rtn = 0;
+  mouseenabled = 9999;  // no mouse to switch off for a child
+  const fs::path out = base_ / "where.txt";
+  platform::input_pipe().discard();
+  for (char c : "pwd -P > '" + out.string() + "'") platform::input_pipe().write({static_cast<uint16_t>(c), 0, 0});
+  platform::input_pipe().write({13, 0, 0});
+  platform::input_pipe().write({13, 0, 0});  // the key after the command
+  EXPECT_EQ(case_os2_call(146, no_statement, 0, window_pc_mode), LOOP_CONTINUE);
+  EXPECT_EQ(test_files::slurp(out), fs::canonical(c_ / "OTHER").string() + "\n");
+  // The list's own directory is current again.
+  std::string cwd;
+  get_path(cwd);
+  EXPECT_EQ(cwd, "C:\\WORK");
+  mode_clear(mb::show_all_mode);
+  mode_clear(mb::tag_list_mode);
+  q_free(tag_queue());
+  platform::take_back_terminal();
+  platform::input_pipe().discard();
 }
 
 TEST(TestWaitFlag, EditorsAndPagersDoNotPause) {
