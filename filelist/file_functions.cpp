@@ -41,6 +41,7 @@
 #include "tree/disk_stats.h"
 #include "tree/drives.h"
 #include "tree/tree_model.h"
+#include "tree/tree_screen.h"
 
 double function_total_size = 0;
 double item_size = 0;
@@ -515,12 +516,31 @@ int window_cmd(FileFunctionRequest& r) {
   }
   if (cancelled && result == 27) window_cmd_refresh(f, w);
 
+  // The destination chooser drew over the tree: the tree comes back, and a
+  // window over it is drawn again whole, frame and all.
+  if (!cancelled && display_mode.load() == display_tree &&
+      (is_cmd_copy_move_special(f) || is_cmd_upload(f) || is_cmd_download(f))) {
+    const bool forced = mode_on(mb::header_sizes_forced);
+    mode_set(mb::header_sizes_forced);
+    tree_display(1, 1, 1, tree_mode);
+    mode_put(mb::header_sizes_forced, forced);
+    if ((w == 2 || w == 4 || w == 6) && win) {
+      win->set(win_full_redraw);
+      win->set(win_draw_frame);
+      show_files();
+    }
+  }
+
   if (!cancelled && is_cmd_grep(f)) mode_set(mb::grep_mode);
   if (!cancelled && (count > 0 || mode_on(mb::entire_mode))) {
     if (is_cmd_copy_move_special(f)) {
       std::string dir;
       setup_path(first, dir);
-      if (same_directory(dir, destination_text)) {
+      if (same_directory(dir, destination_text) && mode_on(mb::entire_mode)) {
+        // The ENTIRE SYSTEM walk passes over the destination itself.
+        cancelled = true;
+        result = 0;
+      } else if (same_directory(dir, destination_text)) {
         say_time_cleanup(same_paths_text, 3000);
         cancelled = true;
         result = 27;
@@ -558,11 +578,49 @@ int window_cmd(FileFunctionRequest& r) {
         } else {
           r.confirm_verb = answer == 1 ? name : "";
         }
+        // The first directory of an ENTIRE SYSTEM copy or move also asks
+        // whether each directory is copied into one of its own name.
+        if (!cancelled && mode_on(mb::entire_mode) && mode_on(mb::show_all_pass) && (f == 37 || f == 50 || f == 53)) {
+          const int paths = ask(message_row.load(), "Do you wish to build matching PATHS", 1);
+          if (paths == 27) {
+            cancelled = true;
+            result = 27;
+          } else {
+            build_matching_paths = static_cast<int16_t>(paths == 1 ? 1 : 0);
+          }
+        }
       } else {
         r.confirm_verb = (f == 16 || f == 17) ? name : "";
       }
     } else if (!cancelled && mode_on(mb::entire_mode)) {
       r.confirm_verb = confirm_each_answer == 1 ? name_of(f) : "";
+    }
+  }
+
+  // An ENTIRE SYSTEM run never copies a directory into itself, and with
+  // matching paths each directory goes to one of its own name below the
+  // destination.
+  if (!cancelled && mode_on(mb::entire_mode) && count > 0) {
+    const std::string list_dir = w == 3 ? tree_entry_path(cur_disk.load(), cur_dir.load()) : current_path.get();
+    if (same_directory(list_dir, destination_text)) {
+      cancelled = true;
+      result = 0;
+    } else if (build_matching_paths == 1 && cur_disk.load() != 0 && list_dir.size() > 3) {
+      if (destination_text.empty() || destination_text.back() != '\\') destination_text += '\\';
+      destination_text += list_dir.substr(3);
+      const bool floppy = IsFloppy(destination_text) == 0;
+      int made = MakeDirectory(destination_text);
+      while (made == 2 && floppy) {
+        if (Say_time_confirm_cleanup("Floppy Disk is FULL.  Please insert another FLOPPY!", 0, 0) == 27) break;
+        made = MakeDirectory(destination_text);
+      }
+      if (made == 2 && floppy) {
+        cancelled = true;
+        result = 27;
+      } else if (made != 0) {
+        cancelled = true;
+        result = -1;
+      }
     }
   }
 

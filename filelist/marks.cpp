@@ -201,6 +201,18 @@ Queue& tag_queue() { return parm_queue('T'); }
 Queue& dynamic_backup_queue() { return parm_queue('O'); }
 Queue& permanent_backup_queue() { return parm_queue('N'); }
 
+void unqueue_marks(const std::string& name) {
+  unqueue(tag_queue(), name);
+  unqueue(dynamic_backup_queue(), name);
+  unqueue(permanent_backup_queue(), name);
+}
+
+bool rename_queued(Queue& q, const std::string& old_name, const std::string& new_name) {
+  if (!unqueue(q, old_name)) return false;
+  add_q_unique(q, mark_queue_limit, new_name);
+  return true;
+}
+
 int set_tag_queue(int n) {
   TRACE_FUNC();
   const std::string name = full_name(n);

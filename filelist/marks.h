@@ -6,6 +6,7 @@
 // on every item. A queued name is compared byte for byte: on this system
 // two names that differ in case are two files.
 #include <cstdint>
+#include <string>
 
 #include "core/queue.h"
 
@@ -26,6 +27,11 @@ int set_backup_queue(int command, int n);
 int check_tag(int n);
 // 'B' in both backup queues, 'D' only the dynamic, 'P' only the permanent, 0.
 int check_backup(int n);
+// A deleted file's full name leaves the tag and both backup queues.
+void unqueue_marks(const std::string& name);
+// The first queued old_name becomes new_name (removed, then added at the
+// end); true when it was queued.
+bool rename_queued(Queue& q, const std::string& old_name, const std::string& new_name);
 // Recompute the tag / backup marks of the current list.
 void check_tag_all(int code);
 void check_backup_all(int code);

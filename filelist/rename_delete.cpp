@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "core/launch.h"
 #include "core/message_boxes.h"
@@ -17,6 +18,7 @@
 #include "filelist/host_transfer.h"
 #include "filelist/item_paths.h"
 #include "filelist/list_rows.h"
+#include "filelist/marks.h"
 #include "include/file_functions.h"
 #include "platform/beep.h"
 #include "platform/clock.h"
@@ -24,6 +26,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
 #include "state/program_state.h"
@@ -168,7 +171,7 @@ int delete_proc(int function_number, int item, const std::string& confirm_verb, 
   if (delete_flag && result == 0) {
     if (mode_on(mb::host_mode)) {
       auto screen = save_screen();
-      const int r = communicate(8, "", before.fn, before.ft, before.fm);
+      const int r = communicate(8, host_session_delete.get(), before.fn, before.ft, before.fm);
       restore_screen(screen.get());
       if (r != 0) {
         text = "Delete Failed!";
@@ -203,6 +206,8 @@ int delete_proc(int function_number, int item, const std::string& confirm_verb, 
       }
       w->total_bytes -= size;
     }
+    // A gone file keeps no tag or backup.
+    if (!mode_on(mb::host_mode)) unqueue_marks(name);
     delete_update(function_number, item, secure);
     if (mode_on(mb::host_mode)) ask_new_mf_list = 1;
   }
@@ -238,9 +243,25 @@ int re_name_proc(int, int item, const std::string& old_name, const std::string& 
   TRACE_FUNC();
   if (mode_on(mb::host_mode)) {
     if (old_name == new_name || new_name == "* *") return -5;
-    platform::refusal_beep();
-    error_text = "ERROR: RENAME FAILED!!!";
-    return -1;
+    // The host command program renames: clear, the rename command with the
+    // old and the new fn ft fm, Enter; an empty text is no argument.
+    std::vector<std::string> argv{commun_cmd_prog.get()};
+    for (const std::string& word : std::vector<std::string>{commun_cmd_clear.get(), host_session_rename.get()})
+      if (!word.empty()) argv.push_back(word);
+    for (const std::string& name : {old_name, new_name})
+      for (const std::string& word : platform::split_words(name)) argv.push_back(word);
+    if (!commun_cmd_enter.get().empty()) argv.push_back(commun_cmd_enter.get());
+    auto screen = save_screen();
+    int answer = 0;
+    const int rc = run_on_screen(argv, "Communication", argv[0], answer);
+    restore_screen(screen.get());
+    if (rc == -1 && platform::last_run_error() == rc_os::FILE_NOT_FOUND) return answer;
+    if (valid(item)) {
+      file_list[static_cast<size_t>(item)].name = "*RENAMED";
+      file_list[static_cast<size_t>(item)].ext.clear();
+    }
+    ask_new_mf_list = 1;
+    return 0;
   }
   const size_t cut = new_name.find_last_of("\\:");
   const std::string bare = cut == std::string::npos ? new_name : new_name.substr(cut + 1);
@@ -253,8 +274,9 @@ int re_name_proc(int, int item, const std::string& old_name, const std::string& 
     re_name_error(-1, error_text);
     return -1;
   }
-  const std::string from = old_dir.empty() ? current_path.get() + "\\" + old_name : old_name;
-  const std::string to = new_dir.empty() ? current_path.get() + "\\" + new_name : new_name;
+  std::string from = old_name, to = new_name;
+  if (old_dir.empty()) join_dir_path(from, current_path.get(), old_name);
+  if (new_dir.empty()) join_dir_path(to, current_path.get(), new_name);
   // A rename never replaces a file (only a change of case of one name).
   if (platform::file_exists(platform::host_path(to), false) && !same_file_paths(from, to)) {
     re_name_error(-1, error_text);
@@ -267,6 +289,12 @@ int re_name_proc(int, int item, const std::string& old_name, const std::string& 
     return -1;
   }
   if (valid(item)) set_MF_name(item);
+  // The shown TAG or BACKUP list keeps the file under its new name.
+  if (mode_on(mb::tag_list_mode)) rename_queued(tag_queue(), from, to);
+  if (mode_on(mb::dynamic_backup_list_mode)) {
+    rename_queued(dynamic_backup_queue(), from, to);
+    rename_queued(permanent_backup_queue(), from, to);
+  }
   return 0;
 }
 

@@ -18,6 +18,7 @@
 #include "filelist/list_window.h"
 #include "filelist/marks.h"
 #include "filelist/rename_delete.h"
+#include "filelist/sort_find.h"
 #include "filelist/tree_function_all.h"
 #include "include/loop_results.h"
 #include "language/general_commands.h"
@@ -25,6 +26,7 @@
 #include "organiser/task_list.h"
 #include "platform/beep.h"
 #include "platform/name_case.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "state/current_path.h"
 #include "state/list_state.h"
@@ -36,6 +38,8 @@
 #include "tree/tree_commands.h"
 #include "tree/tree_cursor.h"
 #include "tree/tree_model.h"
+#include "tree/tree_render.h"
+#include "tree/tree_screen.h"
 
 namespace {
 
@@ -52,10 +56,16 @@ int enter_tree_cursor() {
   return set_path(path, 1);
 }
 
+int tree_disk_command(int c, int window_type);
+
+// The directory a command line runs in: the one the user is in.
+std::string command_line_directory;
+std::string command_line_working_directory() { return command_line_directory; }
+
 // The tree directory commands 45..49 and 248.
 int tree_directory_command(int c, StatementRef statement, int window_type) {
   if (!is_tree_type(window_type) || mode_on(mb::host_mode)) return beep();
-  if (c == 45 && cur_dir.load() == 0) return beep();  // the disk commands of a root are not built here
+  if (c == 45 && cur_dir.load() == 0) return tree_disk_command(251, window_type);  // a root: its disk
   int r = 0;
   if (c == 45 || c == 248) {
     if (cur_dir.load() == 0) return beep();
@@ -79,11 +89,17 @@ int tree_directory_command(int c, StatementRef statement, int window_type) {
     } else {
       mode_clear(mb::tree_bulk_insert);
     }
+    const std::string parent = tree_entry_path(cur_disk.load(), cur_dir.load());
     std::string name;
-    for (int i = 0; i < n; ++i) {
-      r = tree_cmd_insert(1, 0, name, 1, 1, 0);
-      if (r != 0 && r != 5) break;
+    r = tree_cmd_insert(1, n, name, 1, 1, 0);
+    if (r == 0 || r == 5) {
       mode_set(mb::tree_modified);
+      if (window_type == tree_edit_mode) mode_set(mb::view_redraw_request);
+      // The cursor goes to the new directory, which becomes the current one.
+      std::string path, none;
+      join_dir_path(path, parent, name);
+      const bool there = tree_entry_path(cur_disk.load(), cur_dir.load()) == path;
+      if (there || tcase_find_proc(1, 46, 0, path, none, 0, 1, window_type) == 1) enter_tree_cursor();
     }
     mode_clear(mb::tree_bulk_insert);
   } else if (c == 47) {
@@ -93,6 +109,85 @@ int tree_directory_command(int c, StatementRef statement, int window_type) {
   } else if (c == 49) {
     if (tree_cmd_insert_dirs() == 0) mode_set(mb::tree_modified);
   }
+  update_disk_info(1);
+  display_disk_stat_box_dirs();
+  return LOOP_CONTINUE;
+}
+
+// The drive letter of disk d's root.
+char disk_letter(int d) {
+  const std::string root = tree_entry_path(d, 0);
+  return root.empty() ? 'C' : root[0];
+}
+
+// The tree disk commands 249..251: a disk column inserted after or before
+// the cursor disk, or the cursor disk's column removed.
+int tree_disk_command(int c, int window_type) {
+  if (!is_tree_type(window_type)) return beep();
+  char letter = 0;
+  if (c == insert_after_disk || c == insert_before_disk) {
+    const int d = cur_disk.load();
+    std::string buffer(1, disk_letter(c == insert_before_disk && d > 0 ? d - 1 : d));
+    static Queue own_history;
+    Queue* history = history_queue('u');
+    const std::string prompt = c == insert_after_disk ? "Enter DISK Letter to insert after Current DISK: "
+                                                      : "Enter DISK Letter to insert before Current DISK: ";
+    for (;;) {
+      if (get_destination_req(prompt, buffer, history ? *history : own_history, 0, 0, 2, 0) != 1)
+        return LOOP_CONTINUE;
+      if (buffer.size() == 1 && buffer[0] >= 'A' && buffer[0] <= 'Z') break;
+      Say_time_confirm_cleanup("Illegal Drive Letter.  Please enter a letter 'A' thru 'Z'!", 2, 1);
+    }
+    letter = buffer[0];
+  } else {
+    int disks;
+    {
+      TreeLock lock = lock_tree();
+      disks = tree_model().tree_disk_count;
+    }
+    if (disks <= 1) {
+      say_time_cleanup("Can't delete DISK, only ONE DISK IS LEFT IN TREE!", 2000);
+      return beep();
+    }
+  }
+  if (window_type == tree_edit_mode) mode_set(mb::view_redraw_request);
+  const bool insert = letter != 0;
+  std::unique_ptr<AreaBlock> box;
+  say_middle(box,
+             insert ? "Tree Rebuild after DISK INSERT.  Please wait..                    "
+                    : "Tree Rebuild after DISK DELETE.  Please wait..                    ",
+             3, 0);
+  int disks;
+  {
+    TreeLock lock = lock_tree();
+    const int before = tree_model().tree_disk_count;
+    if (insert)
+      insert_disk_tree(c, letter);
+    else
+      delete_disk_tree();
+    disks = tree_model().tree_disk_count;
+    if (insert && disks > before && c == insert_after_disk) cur_disk = cur_disk.load() + 1;
+    if (!insert && cur_disk.load() >= disks) cur_disk = disks - 1;
+  }
+  rebuild_tree("", rebuild_all_disks, 0);
+  mode_set(mb::tree_modified);
+  say_middle(box, "", 4, 0);
+  cur_dir = 0;
+  set_avail_disks(1);
+  if (insert) {
+    enter_tree_cursor();
+    // A new first column of a drive shown beside it takes that column's figures.
+    TreeLock lock = lock_tree();
+    TreeModel& m = tree_model();
+    const int d = cur_disk.load();
+    if (d == 0 && m.tree_disk_count > 1 && m.disk(0).total == 0 && disk_letter(1) == letter) {
+      m.disk(0).used = m.disk(1).used;
+      m.disk(0).free = m.disk(1).free;
+      m.disk(0).total = m.disk(1).total;
+    }
+  }
+  adjust_left_right(0, 0, 0);
+  tree_display(1, 1, 1, mode.load());
   update_disk_info(1);
   display_disk_stat_box_dirs();
   return LOOP_CONTINUE;
@@ -129,7 +224,7 @@ int tcase_functions(int c, StatementRef, int, int window_type) {
 int tcase_functions_mark(int c, StatementRef statement, int item, int window_type) {
   TRACE_FUNC();
   if ((c >= 45 && c <= 49) || c == 248) return tree_directory_command(c, statement, window_type);
-  if (c >= 249) return beep();  // the tree disk commands
+  if (c >= insert_after_disk && c <= 251) return tree_disk_command(c, window_type);
   if ((mode_on(mb::host_mode) && host_refused_marked(c)) || window_type == 5 || is_other_popup_type(window_type))
     return beep();
   if (c == 42 || c == 44) format_line_counter = 1;
@@ -247,16 +342,40 @@ int case_os2_call(int, StatementRef, int, int window_type) {
   static Queue own_history;
   Queue* history = history_queue('C');
   int answer = 0;
+  bool item_dir_entered = false;
   do {
     std::string line;
     answer = get_destination_req("COMMAND LINE: ", line, history ? *history : own_history, 0, 0, 0, 0);
     if (answer == 27) break;
     if (line.empty() || answer != 1) continue;
     if (window_type == 3) current_path.set(tree_entry_path(cur_disk.load(), cur_dir.load()));
-    // The typed line is shown, then run by the shell as typed.
+    // A SHOW ALL list or a todo popup runs the line in the current item's
+    // own directory; a floppy drive is entered again, its diskette may
+    // have changed.
+    std::string dir = current_path.get();
+    if (mode_on(mb::show_all_mode) || is_todo_popup_type(mode.load())) {
+      dir.clear();
+      setup_path(file_no.load(), dir);
+      if (dir.empty() || set_path(dir, 1) != 0) continue;
+      item_dir_entered = true;
+    }
+    if (IsFloppy(current_path.get()) == 0) {
+      std::string path = current_path.get();
+      if (set_path(path, 1) != 0) continue;
+    }
+    // The typed line is shown, then run by the shell as typed, in that
+    // directory.
     say(line);
+    command_line_directory = platform::host_path(dir);
+    const auto saved_directory = platform::child_working_directory;
+    platform::child_working_directory = command_line_working_directory;
     execute(line, test_wait_flag(line), 1, 0);
+    platform::child_working_directory = saved_directory;
   } while (command_line_rtn.load() == 1 && answer != 27);
+  if (item_dir_entered) {
+    std::string path = current_path.get();
+    set_path(path, 0);
+  }
   if (area) VXRestoreScreenArea(area.get());
   upcase = saved_upcase;
   update_disk_info(1);

@@ -291,6 +291,30 @@ class Engine : public Copy {
   }
 };
 
+TEST_F(Engine, EntireSystemCopyBuildsMatchingPathsAndPassesOverItsDestination) {
+  test_files::spit(c_ / "WORK" / "one.txt", "ONE");
+  load();
+  mark("one.txt");
+  mode_set(mb::entire_mode);
+  cur_disk = 1;
+  // Matching paths: the list's directory below the destination, made first.
+  build_matching_paths = 1;
+  EXPECT_EQ(run(37, "D:\\BACK"), 0);
+  EXPECT_EQ(test_files::slurp(d_ / "BACK" / "WORK" / "one.txt"), "ONE");
+  // Without them the destination takes the files itself.
+  build_matching_paths = 0;
+  mark("one.txt");
+  EXPECT_EQ(run(37, "D:\\OUT"), 0);
+  EXPECT_EQ(test_files::slurp(d_ / "OUT" / "one.txt"), "ONE");
+  // The destination's own directory is passed over without a word.
+  clear_shown_messages();
+  mark("one.txt");
+  EXPECT_EQ(run(53, "C:\\WORK\\"), 0);
+  EXPECT_TRUE(fs::exists(c_ / "WORK" / "one.txt"));
+  EXPECT_TRUE(shown_messages().empty());
+  mode_clear(mb::entire_mode);
+}
+
 TEST_F(Engine, MarkedCopyReplacesAndMoveKeepsTheSourceOfAFailedCopy) {
   test_files::spit(c_ / "WORK" / "one.txt", "ONE");
   test_files::spit(c_ / "WORK" / "two.txt", "TWO");

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "core/input.h"
+#include "core/mode_bits.h"
+#include "filelist/rename_delete.h"
 #include "filelist/item_paths.h"
 #include "include/window_types.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "state/list_state.h"
+#include "state/program_state.h"
 #include "state/settings.h"
 #include "tests/platform/fake_programs.h"
 #include "tests/support/files.h"
@@ -425,6 +428,46 @@ TEST_F(DoSend, AMissingCommandProgramAnswersEscapeOrZero) {
   push_box_answer(13);
   EXPECT_EQ(do_send(20, 0, "BOB", "send"), 0);
   EXPECT_FALSE(fs::exists(log_file()));
+}
+
+TEST_F(DoSend, AHostRenameRunsTheRenameCommandAndMarksTheEntry) {
+  programs.nul_recorder("os2cmd");
+  mode_set(mb::host_mode);
+  ask_new_mf_list = 0;
+  std::string text;
+  // The same name runs nothing.
+  EXPECT_EQ(re_name_proc(0, 0, "PROFILE EXEC A1", "PROFILE EXEC A1", text), -5);
+  EXPECT_EQ(re_name_proc(0, 0, "PROFILE EXEC A1", "* *", text), -5);
+  EXPECT_TRUE(programs.runs("os2cmd").empty());
+
+  EXPECT_EQ(re_name_proc(0, 0, "PROFILE EXEC A1", "OLDPROF EXEC A1", text), 0);
+  EXPECT_EQ(programs.runs("os2cmd"), (std::vector<std::vector<std::string>>{
+                                         {"@C", "rename", "PROFILE", "EXEC", "A1", "OLDPROF", "EXEC", "A1", "@E"}}));
+  EXPECT_EQ(file_list[0].name, "*RENAMED");
+  EXPECT_EQ(file_list[0].ext, "");
+  EXPECT_EQ(ask_new_mf_list, 1);
+
+  // A missing command program: the report's answer, the entry as it was.
+  file_list[0].name = "PROFILE";
+  file_list[0].ext = "EXE";
+  ask_new_mf_list = 0;
+  commun_cmd_prog.set("foldrix-no-such-cmd");
+  push_box_answer(27);
+  EXPECT_EQ(re_name_proc(0, 0, "PROFILE EXEC A1", "OLDPROF EXEC A1", text), 27);
+  EXPECT_EQ(shown_messages().back(), "missing: The Communication Program: foldrix-no-such-cmd" + missing_tail);
+  EXPECT_EQ(file_list[0].name, "PROFILE");
+  EXPECT_EQ(ask_new_mf_list, 0);
+  mode_clear(mb::host_mode);
+}
+
+TEST_F(DoSend, AHostDeleteRunsTheDeleteCommand) {
+  programs.nul_recorder("os2cmd");
+  mode_set(mb::host_mode);
+  EXPECT_EQ(delete_proc(38, 0, "", 0, 1, mf_mode, 0), 0);
+  EXPECT_EQ(programs.runs("os2cmd"),
+            (std::vector<std::vector<std::string>>{{"/c", "erase", "PROFILE", "EXEC", "A1", "@E"}}));
+  EXPECT_EQ(file_list[0].name, "*DELETED");
+  mode_clear(mb::host_mode);
 }
 
 }  // namespace

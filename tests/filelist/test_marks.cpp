@@ -8,6 +8,7 @@
 #include "include/command_numbers.h"
 #include "filelist/file_functions.h"
 #include "filelist/list_rows.h"
+#include "filelist/rename_delete.h"
 #include "state/popup_items.h"
 #include "tests/filelist/list_fixture.h"
 
@@ -402,6 +403,49 @@ TEST_F(Marks, OtherPopupsTagNothing) {
   EXPECT_EQ(q_count(dynamic_backup_queue()), 0);
   for (const FileListEntry& e : file_list) EXPECT_EQ(e.tag + e.backup, 0) << e.name;
   for (const PopupItem& it : todo_rows_) EXPECT_EQ(it.tag, 0) << it.path;
+}
+
+TEST_F(Marks, ADeletedFileLeavesEveryQueue) {
+  load_work();
+  const std::vector<std::string> others = {"C:\\WORK\\A.TXT", "C:\\OTHER\\c.txt"};
+  for (Queue* q : {&tag_queue(), &dynamic_backup_queue(), &permanent_backup_queue()}) {
+    add_q_unique(*q, mark_queue_limit, "C:\\WORK\\A.TXT");
+    add_q_unique(*q, mark_queue_limit, "C:\\WORK\\a.txt");
+    add_q_unique(*q, mark_queue_limit, "C:\\OTHER\\c.txt");
+  }
+  EXPECT_EQ(delete_proc(38, index_of("a.txt"), "", 0, 1, pc_mode, 0), 0);
+  EXPECT_FALSE(fs::exists(c_ / "WORK" / "a.txt"));
+  // Only that file: the name in other case is another file.
+  EXPECT_EQ(items(tag_queue()), others);
+  EXPECT_EQ(items(dynamic_backup_queue()), others);
+  EXPECT_EQ(items(permanent_backup_queue()), others);
+}
+
+TEST_F(Marks, ARenamedFileKeepsItsPlaceInTheShownList) {
+  struct Case {
+    mb::Flag list;
+    std::vector<std::string> tag, dynamic, permanent;
+  } cases[] = {
+      {mb::tag_list_mode, {"C:\\WORK\\b.BAK"}, {"C:\\WORK\\b.txt"}, {"C:\\WORK\\b.txt"}},
+      {mb::dynamic_backup_list_mode, {"C:\\WORK\\b.txt"}, {"C:\\WORK\\b.BAK"}, {"C:\\WORK\\b.BAK"}},
+  };
+  for (const Case& c : cases) {
+    clear_memory();
+    mode_clear(mb::tag_list_mode);
+    mode_clear(mb::dynamic_backup_list_mode);
+    for (Queue* q : {&tag_queue(), &dynamic_backup_queue(), &permanent_backup_queue()}) {
+      q_free(*q);
+      add_q_unique(*q, mark_queue_limit, "C:\\WORK\\b.txt");
+    }
+    if (fs::exists(c_ / "WORK" / "b.BAK")) fs::rename(c_ / "WORK" / "b.BAK", c_ / "WORK" / "b.txt");
+    enter("C:\\WORK");
+    load_multi(c.list);
+    EXPECT_EQ(re_name(index_of("b.txt"), 1, "", "*.BAK"), 0);
+    EXPECT_TRUE(fs::exists(c_ / "WORK" / "b.BAK"));
+    EXPECT_EQ(items(tag_queue()), c.tag);
+    EXPECT_EQ(items(dynamic_backup_queue()), c.dynamic);
+    EXPECT_EQ(items(permanent_backup_queue()), c.permanent);
+  }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "core/input.h"
 #include "core/mode_bits.h"
 #include "core/queue.h"
+#include "core/screen.h"
+#include "filelist/file_functions.h"
 #include "filelist/file_list.h"
 #include "filelist/grep.h"
 #include "include/loop_results.h"
@@ -365,6 +367,30 @@ TEST_F(ShowAllTest, EntireSystemRunsItsFunctionInEveryDirectoryWalked) {
   EXPECT_TRUE(list_calls.empty());
   EXPECT_FALSE(mode_on(mb::entire_mode));
   q_free(*history_queue('T'));
+}
+
+TEST_F(ShowAllTest, ACopyFromTheTreeDrawsTheTreeAgainAfterItsDestination) {
+  cur_dir = 2;  // C:\WORK
+  enter("C:\\WORK");
+  ASSERT_EQ(get_files_list(1, 0, 1, 1, tree_mode, 0), 0);
+  for (FileListEntry& e : file_list)
+    if (entry_file_name(e) == "a.txt") e.mark = 1;
+  // What the destination chooser leaves where the tree was.
+  for (int row = 0; row < num_rows.load(); ++row) put_screen(0, row, 0, std::string(80, '#'), 7, 0);
+  FileFunctionRequest r;
+  r.window_type = tree_mode;
+  r.function_number = 37;
+  r.ask_flag = 0;
+  r.destination = "D:\\DATA";
+  r.space_check = 0;
+  EXPECT_EQ(window_cmd(r), 0);
+  EXPECT_EQ(test_files::slurp(d_ / "DATA" / "a.txt"), "needle\n");
+  const std::vector<std::string> rows = test_files::split_lines(list_test::screen_text());
+  ASSERT_GT(rows.size(), 3u);
+  EXPECT_NE(rows[3].find("C:"), std::string::npos) << rows[3];
+  // The roots line and the directories are back.
+  for (int row = 3; row < 8; ++row) EXPECT_EQ(rows[static_cast<size_t>(row)].find("####"), std::string::npos) << row << rows[static_cast<size_t>(row)];
+  EXPECT_NE(list_test::screen_text().find("WORK"), std::string::npos);
 }
 
 }  // namespace
