@@ -71,6 +71,7 @@ class Install : public OptionsTest {
   }
   void TearDown() override {
     ::unsetenv("VISUAL");
+    quick_install = 0;  // no setting: the snapshot does not put it back
     OptionsTest::TearDown();
   }
 };

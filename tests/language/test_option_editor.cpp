@@ -26,6 +26,7 @@
 #include "tests/compiler/compile_helpers.h"
 #include "core/interpreter.h"
 #include "frame/window_loop.h"
+#include "organiser/popups.h"
 #include "state/key_table.h"
 #include "tests/core/test_field_editor_fixture.h"
 #include "tests/support/files.h"
@@ -224,6 +225,11 @@ TEST_F(OptionEditor, TransferProgramEscapeAndPulldownLines) {
     std::copy(std::begin(key_table), std::end(key_table), saved_keys.begin());
     ASSERT_EQ(install_compiled_profile(profile.profile), pro::profile_ok);
     set_key_program_runner(nullptr);
+    // No popup is open or remembers a place from an earlier test.
+    for (auto& w : open_popup_set) w = 0;
+    popup_depth = 0;
+    for (auto& b : popup_position_blocks) b.fill(0);
+    popup_cursor_words.fill(0);
     keys({key::enter});
     EXPECT_EQ(pick(protocol_line), LOOP_REDRAW);
     std::copy(saved_keys.begin(), saved_keys.end(), std::begin(key_table));
