@@ -7,6 +7,7 @@
 #include "core/input.h"
 #include "core/message_boxes.h"
 #include "core/mode_bits.h"
+#include "core/progress.h"
 #include "core/pointer.h"
 #include "core/screen.h"
 #include "core/window.h"
@@ -365,6 +366,7 @@ int prepare(Run& r) {
   }
 
   mode_set(mb::subtree_function_running);
+  forget_progress_box();
   if (!r.parent_mode) {
     bar(1);
     if (is_move(r.code) || r.deleting) {
@@ -438,6 +440,7 @@ int tree_function_tree_all(int code, int window_type) {
   std::vector<std::string> walked;
   std::vector<bool> removable;
   if (cancelled) {
+    forget_progress_box();
     redraw_tree_window();
   } else {
     // The directories to walk, taken before any is made: a mirror made
@@ -553,6 +556,7 @@ int tree_function_tree_all(int code, int window_type) {
   update_disk_info(0);
   destination_position = DestinationPosition{};
   reset_tree_totals();
+  forget_progress_box();
   mode_clear(mb::subtree_function_running);
   mode_clear(mb::tree_bulk_insert);
   speed_delete_flag = 0;
