@@ -15,6 +15,11 @@ tree_rows() { pane | sed -n '5,12p' | sed 's/ *$//'; }
 
 mkdir -p "$work/c/FOLDRIX" "$work/c/ALPHA/SUB/DEEP" "$work/c/BETA/INNER" "$work/d/TARGET" "$work/d/OTHER" "$work/d/BLOCKED"
 printf 'keep\n' > "$work/c/BETA/KEEP.TXT"
+# Files in every level, one of them binary, to be found byte-identical.
+head -c 70000 /dev/urandom > "$work/c/ALPHA/DATA.BIN"
+printf 'sub\n' > "$work/c/ALPHA/SUB/S.TXT"
+printf 'deep\r\n' > "$work/c/ALPHA/SUB/DEEP/D.TXT"
+cp -p "$work/c/ALPHA/DATA.BIN" "$work/ALPHA.BIN"
 printf 'in the way\n' > "$work/d/BLOCKED/BETA"
 cat > "$work/c/FOLDRIX.DEF" <<'EOP'
 startup : first_time_in_flag = NO , pulldown_mode1_flag = 1 , ask_tree_speed_function_flag = NO , auto_cursor_flag = NO , custom_group_function_flag = NO ;
@@ -55,6 +60,10 @@ tm send-keys -t fx F5
 destination COPY 'D:\TARGET'
 wait_for '[ -d "$work/d/TARGET/ALPHA/SUB/DEEP" ]' || fail "COPY did not mirror ALPHA"
 [ -d "$work/c/ALPHA/SUB/DEEP" ] || fail "COPY removed the source"
+wait_for '[ -f "$work/d/TARGET/ALPHA/SUB/DEEP/D.TXT" ]' || fail "COPY did not copy the deepest file"
+cmp -s "$work/ALPHA.BIN" "$work/d/TARGET/ALPHA/DATA.BIN" || fail "COPY changed DATA.BIN"
+cmp -s "$work/c/ALPHA/SUB/S.TXT" "$work/d/TARGET/ALPHA/SUB/S.TXT" || fail "COPY changed S.TXT"
+cmp -s "$work/c/ALPHA/SUB/DEEP/D.TXT" "$work/d/TARGET/ALPHA/SUB/DEEP/D.TXT" || fail "COPY changed D.TXT"
 wait_for '[ "$(pane | grep -c DEEP)" -ge 2 ]' || fail "the mirror is not in the tree on screen"
 echo "---- after COPY ----"; pane | sed -n '3,14p'
 [ -z "$(find "$work" -name FOLDRIX.ERR)" ] || fail "a clean run left a log"
@@ -66,6 +75,8 @@ wait_for 'shows "Do you want to SECURE DELETE"' || fail "MOVE did not ask about 
 tm send-keys -t fx n
 wait_for '[ -d "$work/d/OTHER/ALPHA/SUB/DEEP" ]' || fail "MOVE did not mirror ALPHA"
 wait_for '[ ! -e "$work/c/ALPHA" ]' || fail "MOVE did not remove the emptied source"
+cmp -s "$work/ALPHA.BIN" "$work/d/OTHER/ALPHA/DATA.BIN" || fail "MOVE changed DATA.BIN"
+[ "$(cat "$work/d/OTHER/ALPHA/SUB/DEEP/D.TXT")" = "$(printf 'deep\r')" ] || fail "MOVE changed D.TXT"
 wait_for '! tree_rows | grep -q "^├─ALPHA"' || fail "ALPHA is still in the source's tree"
 echo "---- after MOVE ----"; pane | sed -n '3,14p'
 [ "$(cat "$work/c/BETA/KEEP.TXT")" = keep ] || fail "BETA changed"
