@@ -290,8 +290,22 @@ void window_cmd_refresh(int, int window_type) {
     return;
   }
   if (file_list.empty() || !current_window) return;
-  current_window->set(win_redraw_header);
-  current_window->set(win_redraw_rows);
+  // The run's progress lines stood over the header and the first two rows.
+  WindowRecord* w = current_window;
+  header(current_path.get(), window_type);
+  const int count = static_cast<int>(file_list.size());
+  const int first_row = w->first_data_row;
+  for (int k = 0; k < 2; ++k) {
+    const int n = static_cast<int>(w->first_shown) + k;
+    if (n < count) {
+      show_row(k == 0, first_row + k, n, window_type, n == file_no.load() ? 1 : 0);
+    } else if (k == 1 && count == 1) {
+      put_screen(0, first_row + 1, 0, std::string(80, ' '), list_screen_fore_color.load(),
+                 list_screen_back_color.load());
+    }
+  }
+  w->set(win_redraw_header);
+  w->set(win_redraw_rows);
 }
 
 int window_process(int function_number, int item, WindowRecord* list_window, int item_count, FileFunctionRun& run,

@@ -58,6 +58,9 @@ sed 's/OUTPUT DATE: .*/OUTPUT DATE: -/' "$grp" > "$work/grp.got"
 printf '%s\n' 'GREP STRING: "needle"  OUTPUT DATE: -' '' '(001) C:\WORK\A.TXT' '  (00002) needle one' \
   '(002) C:\WORK\B.TXT' '  (00001) needle two' '  (00004) needle four' > "$work/grp.want"
 diff "$work/grp.want" "$work/grp.got" || fail "FOLDRIX.GRP does not hold the hits"
+# The run's progress lines go with it: the first rows show the list again.
+wait_for 'row 3 | grep -q "a\.txt" && ! { row 3; row 4; } | grep -q "GREPP"' ||
+  fail "the run's progress lines stayed over the first rows of the list"
 
 # GREP REPLACE of beta by BETA on a.txt and c.txt (F10 clears the marks).
 tm send-keys -t fx F10
