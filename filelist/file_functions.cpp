@@ -105,13 +105,12 @@ void follow(WindowRecord* w, int n) {
 // The in-process speed delete of one directory: its regular files that
 // match the list's filespec and are not read-only, hidden or system.
 int speed_delete(const std::string& dir) {
-  std::string spec = dir;
-  if (spec.empty() || spec.back() != '\\') spec += '\\';
-  spec += pc_filespec.empty() ? "*.*" : pc_filespec;
+  std::string pattern;
+  join_dir_path(pattern, dir, pc_filespec.empty() ? "*.*" : pc_filespec);
   platform::HDir h = platform::HDIR_CREATE;
   std::vector<platform::FileFindBuf> buf(1);
   uint16_t count = 1;
-  int rc = platform::DosFindFirst(spec, h, platform::ATTR_NORMAL, buf, count);
+  int rc = platform::DosFindFirst(pattern, h, platform::ATTR_NORMAL, buf, count);
   std::vector<std::string> names;
   while (rc == 0 && count > 0) {
     const platform::FileFindBuf& f = buf[0];
@@ -123,10 +122,11 @@ int speed_delete(const std::string& dir) {
     rc = platform::DosFindNext(h, buf, count);
   }
   platform::DosFindClose(h);
-  const std::string lead = dir.empty() || dir.back() == '\\' ? dir : dir + "\\";
   for (const std::string& n : names) {
     if (key_slot.load() == 27) return 27;
-    platform::DosDelete(lead + n);
+    std::string path;
+    join_dir_path(path, dir, n);
+    platform::DosDelete(path);
   }
   return key_slot.load() == 27 ? 27 : 0;
 }

@@ -208,8 +208,8 @@ std::string directory_part(const std::string& full) {
   return slash == std::string::npos ? std::string() : full.substr(0, slash);
 }
 
-bool excluded(const FilespecParts& spec, const std::string& subject) {
-  for (const std::string& x : spec.exclusions) {
+bool excluded(const FilespecParts& parts, const std::string& subject) {
+  for (const std::string& x : parts.exclusions) {
     if (find_name_pos(x, 0, 1, 1, &subject) >= 0) return true;
   }
   return false;
@@ -217,16 +217,16 @@ bool excluded(const FilespecParts& spec, const std::string& subject) {
 
 // Whether a queued name or host file matches a pattern and no exclusion,
 // and its file (or host list line) passes every date filter.
-bool listed(const FilespecParts& spec, const std::string& subject, const std::string& dated) {
+bool listed(const FilespecParts& parts, const std::string& subject, const std::string& dated) {
   bool matched = false;
-  for (const std::string& p : spec.patterns) {
+  for (const std::string& p : parts.patterns) {
     if (find_name_pos(p, 0, 1, 1, &subject) >= 0) {
       matched = true;
       break;
     }
   }
-  if (!matched || excluded(spec, subject)) return false;
-  for (const std::string& f : spec.date_filters) {
+  if (!matched || excluded(parts, subject)) return false;
+  for (const std::string& f : parts.date_filters) {
     if (test_file_timestamp(dated, f) != 0) return false;
   }
   return true;
@@ -294,7 +294,7 @@ int load_directory(int reset, int interactive, int walk_position) {
   if (mode_on(mb::show_all_mode)) {
     text = mode_on(mb::grep_mode) ? grep_filespec : mode_on(mb::entire_mode) ? entire_filespec : show_all_filespec;
   }
-  const FilespecParts spec = parse_filespec(text, false);
+  const FilespecParts parts = parse_filespec(text, false);
 
   uint16_t attr = 0;
   if (readonly_enabled.load() || readonly_exclusive.load()) attr |= platform::ATTR_READONLY;
@@ -311,7 +311,7 @@ int load_directory(int reset, int interactive, int walk_position) {
   const bool collecting = mode_on(mb::show_all_collecting);
   std::vector<platform::FileFindBuf> buf;
   int result = 0;
-  for (const std::string& pattern : spec.patterns) {
+  for (const std::string& pattern : parts.patterns) {
     platform::HDir h = platform::HDIR_CREATE;
     uint16_t n = search_batch;
     int rc = platform::DosFindFirst2(pattern, h, attr, buf, n, platform::FIND_LEVEL_STANDARD);
@@ -337,11 +337,11 @@ int load_directory(int reset, int interactive, int walk_position) {
         }
         FileListEntry& e = file_list.back();
         bool kept = true;
-        if (!spec.exclusions.empty() || !spec.date_filters.empty()) {
+        if (!parts.exclusions.empty() || !parts.date_filters.empty()) {
           const std::string subject = e.name + "." + e.ext;
-          kept = !excluded(spec, subject);
-          for (size_t f = 0; kept && f < spec.date_filters.size(); ++f) {
-            kept = date_filter_answer(stamp_of(r.write_date, r.write_time), spec.date_filters[f]) == 0;
+          kept = !excluded(parts, subject);
+          for (size_t f = 0; kept && f < parts.date_filters.size(); ++f) {
+            kept = date_filter_answer(stamp_of(r.write_date, r.write_time), parts.date_filters[f]) == 0;
           }
         }
         if (!kept) {
@@ -427,7 +427,7 @@ int load_from_queue(int reset, int interactive) {
     file_list_count = 0;
     list_added_count = 0;
   }
-  const FilespecParts spec = parse_filespec(list_filespec(), false);
+  const FilespecParts parts = parse_filespec(list_filespec(), false);
   const bool tag_list = mode_on(mb::tag_list_mode);
   const bool backup_list = mode_on(mb::dynamic_backup_list_mode) || mode_on(mb::permanent_backup_list_mode);
   Queue* q = list_queue();
@@ -436,7 +436,7 @@ int load_from_queue(int reset, int interactive) {
   bool full = false;
   for (QueueNode* node = q && *q ? (*q)->head : nullptr; node; node = node->next) {
     const std::string name = q_text(node);
-    if (!listed(spec, name, name)) continue;
+    if (!listed(parts, name, name)) continue;
     if (static_cast<int32_t>(file_list.size()) >= file_list_limit) {
       full = true;
       continue;
@@ -486,7 +486,7 @@ int load_host_list() {
     load_failure_reported = true;
     return 0;
   }
-  const FilespecParts spec = parse_filespec(host_filespec, true);
+  const FilespecParts parts = parse_filespec(host_filespec, true);
   size_t at = 0;
   while (at < contents.size()) {
     size_t end = contents.find('\n', at);
@@ -500,7 +500,7 @@ int load_host_list() {
     const std::string fm = host_field(line, 25, 9);
     if (fn.empty()) continue;  // a line that names no file (a blank line)
     const std::string subject = fn + " " + ft + " " + fm;
-    if (!listed(spec, subject, line) || static_cast<int32_t>(file_list.size()) >= file_list_limit) continue;
+    if (!listed(parts, subject, line) || static_cast<int32_t>(file_list.size()) >= file_list_limit) continue;
     FileListEntry& e = file_list.emplace_back();
     e.fn = fn;
     e.name = fn;
@@ -549,7 +549,7 @@ bool multi_directory_list() {
 }
 
 FilespecParts parse_filespec(const std::string& text, bool host) {
-  FilespecParts spec;
+  FilespecParts parts;
   const std::string separators = host ? "(),;:-" : "(),;:- ";
   bool patterns_open = true;
   size_t i = 0;
@@ -571,16 +571,16 @@ FilespecParts parse_filespec(const std::string& text, bool host) {
     }
     token = token.substr(0, token.find_first_of("{["));
     if (host) token = token.substr(0, token.find_last_not_of(' ') + 1);
-    spec.patterns.push_back(token);
+    parts.patterns.push_back(token);
   }
   for (size_t k = 0; k < text.size(); ++k) {
     if (text[k] != '{' && text[k] != '[') continue;
     const char close = text[k] == '{' ? '}' : ']';
     const size_t end = text.find(close, k + 1);
     std::string part = text.substr(k + 1, end == std::string::npos ? std::string::npos : end - k - 1);
-    (text[k] == '{' ? spec.exclusions : spec.date_filters).push_back(part);
+    (text[k] == '{' ? parts.exclusions : parts.date_filters).push_back(part);
   }
-  return spec;
+  return parts;
 }
 
 int get_files_list(int sort, int interactive, int reset, int forget_position, int view_type, int walk_position) {
@@ -851,9 +851,9 @@ void store_current_dir_filespec() {
     if (Queue* q = history_queue(key)) add_q_unique(*q, cap, text);
   };
   add('D', current_path.get());
-  for (const std::string* spec : {&entire_filespec, &show_all_filespec, &grep_filespec, &tag_filespec,
+  for (const std::string* text : {&entire_filespec, &show_all_filespec, &grep_filespec, &tag_filespec,
                                   &backup_filespec}) {
-    add('X', *spec);
+    add('X', *text);
   }
   add('F', pc_filespec);
   add('V', host_filespec);
@@ -862,8 +862,8 @@ void store_current_dir_filespec() {
 void set_list_filespecs(const std::string& filespec) {
   TRACE_FUNC();
   pc_filespec = filespec;
-  for (std::string* spec : {&tag_filespec, &backup_filespec, &show_all_filespec, &grep_filespec, &entire_filespec}) {
-    *spec = filespec;
+  for (std::string* kept : {&tag_filespec, &backup_filespec, &show_all_filespec, &grep_filespec, &entire_filespec}) {
+    *kept = filespec;
   }
   host_filespec = host_fname.get() + " " + host_ftype.get() + " " + host_fmode.get();
 }

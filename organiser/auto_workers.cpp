@@ -83,9 +83,9 @@ std::string linux_path(const std::string& name) { return platform::host_path(nam
 
 // A line in the error log of the temporary disk.
 void log_error(const std::string& text) {
-  std::string path = temp_disk.get();
-  if (!path.empty() && path.back() != '\\') path += '\\';
-  const std::string host = linux_path(path + "FOLDRIX.ERR");
+  std::string path;
+  join_dir_path(path, temp_disk.get(), "FOLDRIX.ERR");
+  const std::string host = linux_path(path);
   if (!host.empty()) platform::append_private_file(host, text + "\n");
 }
 

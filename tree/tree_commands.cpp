@@ -495,14 +495,14 @@ int tree_cmd_delete(int kind, int, int report, int redraw) {
   if (get_path(now) == 0) current_path.set(now);
 
   if (platform::DosRmDir(c.path) != 0) {
-    std::string spec = c.path;
-    const char last = spec.empty() ? '\0' : spec.back();
-    if (!(last == '\\' || last == ':' || spec.size() == 1)) spec += '\\';
-    spec += "*.*";
+    std::string pattern = c.path;
+    const char last = pattern.empty() ? '\0' : pattern.back();
+    if (!(last == '\\' || last == ':' || pattern.size() == 1)) pattern += '\\';
+    pattern += "*.*";
     std::vector<platform::FileFindBuf> buf;
     platform::HDir h = platform::HDIR_CREATE;
     uint16_t n = 1;
-    const int found = platform::DosFindFirst(spec, h, 0, buf, n);
+    const int found = platform::DosFindFirst(pattern, h, 0, buf, n);
     if (found == 0) platform::DosFindClose(h);
     if (found != rc_os::PATH_NOT_FOUND) {
       bool escaped = false;

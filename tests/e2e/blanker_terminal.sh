@@ -17,12 +17,9 @@ f3 : quit ;
 EOP
 (cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
 
-cat > "$work/run.sh" <<EOS
+start_in_pane <<EOS
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
 EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 wait_for 'pane | grep -q "└─WORK"' || fail "the tree screen never showed"
 
 # Nobody types: the screen blanks with the big clock.

@@ -24,12 +24,9 @@ page_down : default_page_down ;
 EOP
 (cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
 
-cat > "$work/run.sh" <<EOS
+start_in_pane <<EOS
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
 EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 # The tree is built at the first start; WORK is the line after FOLDRIX's.
 wait_for 'pane | grep -q "WORK"' || fail "the tree never showed C:\\WORK"
 line=$(pane | grep -n '─WORK' | head -1 | cut -d: -f1)

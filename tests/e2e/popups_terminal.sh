@@ -23,13 +23,10 @@ drive() {
 }
 
 drive
-cat > "$work/run.sh" <<EOS
+start_in_pane <<EOS
 cd "$work/c/FOLDRIX"
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
 EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 wait_for 'shows "└─WORK"' || fail "no tree screen"
 tm send-keys -t fx M-l
 wait_for 'shows "CHANGE/NEW FILE SPEC"' || fail "Alt-L did not open the FILE pulldown"

@@ -31,12 +31,9 @@ f7 : insert_tree_dirs ;
 EOP
 (cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
 
-cat > "$work/run.sh" <<EOS
+start_in_pane <<EOS
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$driver"
-echo "\$?" > "$work/rc"
-exec sleep 60
 EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 wait_for 'tree_rows | grep -q "^└─FOLDRIX"' || fail "the tree screen never showed the built tree"
 # ALPHA's subtree read into the tree, all levels.
 tm send-keys -t fx Down

@@ -6,6 +6,8 @@
 # shows TEXT tells whether the pane shows the text; fail shows the pane and
 # ends the test; wait_for CONDITION tries until the condition holds, for up
 # to $wait_seconds (60) seconds, so that a busy machine only makes it slower.
+# start_in_pane runs the command lines it reads in a fresh 80x25 pane "fx";
+# the exit code goes to $work/rc and the pane stays open after it.
 tmux_session() {
   if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed"
@@ -33,4 +35,8 @@ wait_for() {
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
+}
+start_in_pane() {
+  { cat; printf 'echo "$?" > "%s/rc"\nexec sleep 60\n' "$work"; } > "$work/run.sh"
+  tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 }

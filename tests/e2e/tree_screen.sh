@@ -24,12 +24,9 @@ EOP
 (cd "$work/c" && "$FOLXPRO_BIN" FOLDRIX.DEF FOLDRIX.PRO > /dev/null) || fail "the profile did not compile"
 [ ! -e "$work/c/FOLDRIX/FOLDRIX.DAT" ] || fail "a tree file before the start"
 
-cat > "$work/run.sh" <<EOS
+start_in_pane <<EOS
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
 EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 tree_shown() { pane | sed -n 7p | grep -q '^└─FOLDRIX'; }
 wait_for tree_shown || fail "the tree screen never showed the built tree"
 

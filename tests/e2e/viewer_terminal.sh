@@ -12,12 +12,9 @@ mkdir -p "$work/d"
 help_viewer_drive "$work/c" HELP.TXT
 for i in $(seq 1 60); do echo "help line $i"; done > "$work/c/HELP.TXT"
 
-cat > "$work/run.sh" <<EOS
+start_in_pane <<EOS
 TERM=xterm-256color FOLDRIX_DRIVES="C=$work/c;D=$work/d" "$FOLDRIX_BIN"
-echo "\$?" > "$work/rc"
-exec sleep 60
 EOS
-tm new-session -d -s fx -x 80 -y 25 "sh $work/run.sh"
 row() { pane | sed -n "$(($1 + 1))p"; }
 tree_shown() { row 3 | grep -q '^C:\\►'; }
 wait_for tree_shown || fail "the tree screen never appeared"
